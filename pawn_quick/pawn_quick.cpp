@@ -1,0 +1,21 @@
+// pawn_quick: the verdict from the header of "pawns.in" alone.
+//
+// "NO" exactly when the board has a single column and at least one pawn,
+// "YES" otherwise, written as a line to "pawns.out". The pawns and enemies
+// are never read.
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+
+#include "task_files.h"
+
+static std::int32_t n, m, k;
+
+int main()
+{
+    if (open_task_files(input_name().c_str(), output_name().c_str()))
+        std::cin >> n >> m >> k;
+    write_verdict(m == 1 && k >= 1 ? verdict_no : verdict_yes, true);
+    return EXIT_SUCCESS;
+}

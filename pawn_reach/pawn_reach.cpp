@@ -1,0 +1,109 @@
+// pawn_reach: can some pawn, moving on its own, reach the last row?
+//
+// Reads "pawns.in", writes "YES" or "NO" as a line to "pawns.out". Pawns do not
+// interact, and an enemy one pawn takes stays on the board for every other path,
+// so one sweep over the rows marks every cell any pawn can stand on.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "read_value.h"
+#include "task_files.h"
+
+static constexpr std::int32_t max_side = 500;
+static constexpr std::int32_t max_pawns = 2000;
+static constexpr std::int32_t max_enemies = 2000;
+
+static std::int32_t n, m, k, q;
+static std::int32_t pawn_col[max_pawns];
+static std::int32_t enemy_row[max_enemies];
+static std::int32_t enemy_col[max_enemies];
+static unsigned char enemy[max_side][max_side];
+static unsigned char reach[max_side][max_side];
+static Value_source input;
+
+static void check_limits()
+{
+    if (n > max_side)
+        refuse_value("n", n, max_side);
+    if (m > max_side)
+        refuse_value("m", m, max_side);
+    if (k > max_pawns)
+        refuse_value("k", k, max_pawns);
+    if (q > max_enemies)
+        refuse_value("q", q, max_enemies);
+}
+
+static void read_instance()
+{
+    read_value(input, n);
+    read_value(input, m);
+    read_value(input, k);
+    read_value(input, q);
+    check_limits();
+    for (std::int32_t i = 0; i < k; ++i)
+        read_value(input, pawn_col[i]);
+    for (std::int32_t i = 0; i < q; ++i) {
+        read_value(input, enemy_row[i]);
+        read_value(input, enemy_col[i]);
+    }
+}
+
+static bool on_board(std::int32_t row, std::int32_t col)
+{
+    return row >= 1 && row <= n && col >= 1 && col <= m;
+}
+
+[[noreturn]] static void answer_yes()
+{
+    write_verdict(verdict_yes, true);
+    std::exit(EXIT_SUCCESS);
+}
+
+[[noreturn]] static void answer_no()
+{
+    write_verdict(verdict_no, true);
+    std::exit(EXIT_SUCCESS);
+}
+
+// Both grids start zeroed and are swept once, so they need no clearing.
+// A piece off the board is left out: it could never reach or block a cell of it.
+[[noreturn]] static void sweep()
+{
+    for (std::int32_t i = 0; i < k; ++i)
+        if (on_board(1, pawn_col[i]))
+            reach[0][pawn_col[i] - 1] = 1;
+    for (std::int32_t i = 0; i < q; ++i)
+        if (on_board(enemy_row[i], enemy_col[i]))
+            enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 1;
+
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const unsigned char* ahead = enemy[i + 1];
+        unsigned char* next = reach[i + 1];
+        for (std::int32_t j = 0; j < m; ++j) {
+            if (!reach[i][j])
+                continue;
+            if (!ahead[j])
+                next[j] = 1;
+            if (j + 1 < m && ahead[j + 1])
+                next[j + 1] = 1;
+            if (j >= 1 && ahead[j - 1])
+                next[j - 1] = 1;
+        }
+    }
+
+    if (n < 1 || m < 1)
+        answer_no();
+    for (std::int32_t j = 0; j < m; ++j)
+        if (reach[n - 1][j])
+            answer_yes();
+    answer_no();
+}
+
+int main()
+{
+    input.file = stdin;
+    input.failed = !open_task_files(input_name().c_str(), output_name().c_str());
+    read_instance();
+    sweep();
+}

@@ -1,0 +1,160 @@
+#include "moves.h"
+
+#include <bit>
+#include <cstring>
+
+std::int32_t n, m;
+std::int32_t board[board_side * board_side];
+std::int32_t pawn_row[max_pawns];
+std::int32_t pawn_col[max_pawns];
+std::int32_t pawn_count;
+
+// Which pawn stands on a cell, as its number plus one (0: none). Past row 1 a
+// cell holds at most one pawn; on row 1 pawns may share a start column, and
+// they queue there in file order, since the first always moves before the rest.
+static std::uint16_t first_on[board_side * board_side];
+static std::uint16_t next_on_start[max_pawns];
+
+// The pawns that can move: only the first of a queue is ever marked.
+static std::uint64_t movable[(max_pawns + 63) / 64];
+
+static std::int32_t cell(std::int32_t row, std::int32_t col)
+{
+    return row * board_side + col;
+}
+
+static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
+{
+    board[cell(pawn_row[i], pawn_col[i])] = EMPTY;
+    pawn_row[i] = row;
+    pawn_col[i] = col;
+    board[cell(row, col)] = PAWN;
+}
+
+bool try_capture_left(std::int32_t i)
+{
+    if (board[cell(pawn_row[i] + 1, pawn_col[i] - 1)] != ENEMY)
+        return false;
+    move_pawn(i, pawn_row[i] + 1, pawn_col[i] - 1);
+    return true;
+}
+
+bool try_capture_right(std::int32_t i)
+{
+    if (board[cell(pawn_row[i] + 1, pawn_col[i] + 1)] != ENEMY)
+        return false;
+    move_pawn(i, pawn_row[i] + 1, pawn_col[i] + 1);
+    return true;
+}
+
+bool try_step_forward(std::int32_t i)
+{
+    if (pawn_row[i] >= n || board[cell(pawn_row[i] + 1, pawn_col[i])] != EMPTY)
+        return false;
+    move_pawn(i, pawn_row[i] + 1, pawn_col[i]);
+    return true;
+}
+
+static bool on_board(std::int32_t row, std::int32_t col)
+{
+    return row >= 1 && row <= n && col >= 1 && col <= m;
+}
+
+void place_pawn(std::int32_t col)
+{
+    if (!on_board(1, col) || pawn_count == max_pawns)
+        return;
+    board[cell(1, col)] = PAWN;
+    pawn_row[pawn_count] = 1;
+    pawn_col[pawn_count] = col;
+    ++pawn_count;
+}
+
+void place_enemy(std::int32_t row, std::int32_t col)
+{
+    if (on_board(row, col))
+        board[cell(row, col)] = ENEMY;
+}
+
+static bool can_move(std::int32_t i)
+{
+    const std::int32_t* ahead = &board[cell(pawn_row[i] + 1, pawn_col[i])];
+    return ahead[-1] == ENEMY || ahead[1] == ENEMY || (pawn_row[i] < n && ahead[0] == EMPTY);
+}
+
+// Marks whether the pawn listed as `listed` (number plus one) can move.
+static void refresh(std::uint16_t listed)
+{
+    if (listed == 0)
+        return;
+    const std::int32_t i = listed - 1;
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if (can_move(i))
+        movable[i / 64] |= bit;
+    else
+        movable[i / 64] &= ~bit;
+}
+
+static std::int32_t lowest_movable()
+{
+    for (std::int32_t w = 0; w * 64 < pawn_count; ++w)
+        if (movable[w] != 0)
+            return w * 64 + std::countr_zero(movable[w]);
+    return -1;
+}
+
+// A move changes two cells: the one left, now EMPTY, and the one entered, now
+// PAWN. Only pawns one row behind a changed cell can gain or lose a move: the
+// pawn straight behind the cell left may now step, the first in the queue on a
+// start cell left must look again, and the pawns diagonally behind a taken
+// enemy lose that capture.
+static void after_move(std::int32_t i, std::int32_t row, std::int32_t col)
+{
+    const std::int32_t new_col = pawn_col[i];
+    if (row == 1) {
+        first_on[cell(1, col)] = next_on_start[i];
+        refresh(first_on[cell(1, col)]);
+    } else {
+        first_on[cell(row, col)] = 0;
+        refresh(first_on[cell(row - 1, col)]);
+    }
+    first_on[cell(row + 1, new_col)] = static_cast<std::uint16_t>(i + 1);
+    if (new_col != col) {
+        refresh(first_on[cell(row, new_col - 1)]);
+        refresh(first_on[cell(row, new_col + 1)]);
+    }
+    refresh(static_cast<std::uint16_t>(i + 1));
+}
+
+bool play_moves()
+{
+    if (pawn_count == 0)
+        return false;
+    if (n == 1)
+        return true;
+    for (std::int32_t i = pawn_count - 1; i >= 0; --i) {
+        next_on_start[i] = first_on[cell(1, pawn_col[i])];
+        first_on[cell(1, pawn_col[i])] = static_cast<std::uint16_t>(i + 1);
+    }
+    for (std::int32_t col = 1; col <= m; ++col)
+        refresh(first_on[cell(1, col)]);
+
+    for (std::int32_t i; (i = lowest_movable()) >= 0;) {
+        const std::int32_t row = pawn_row[i];
+        const std::int32_t col = pawn_col[i];
+        if (!try_capture_left(i) && !try_capture_right(i))
+            try_step_forward(i);
+        if (pawn_row[i] == n)
+            return true;
+        after_move(i, row, col);
+    }
+    return false;
+}
+
+void clear_game()
+{
+    std::memset(board, 0, sizeof board);
+    std::memset(first_on, 0, sizeof first_on);
+    std::memset(movable, 0, sizeof movable);
+    pawn_count = 0;
+}

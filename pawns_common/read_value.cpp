@@ -1,0 +1,51 @@
+#include "read_value.h"
+
+#include <limits>
+
+static bool is_white(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+static bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool read_value(Value_source& source, std::int32_t& value)
+{
+    if (source.failed)
+        return false;
+    std::FILE* in = source.file;
+    int c;
+    do
+        c = getc_unlocked(in);
+    while (is_white(c));
+
+    bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = getc_unlocked(in);
+    if (!is_digit(c)) {
+        source.failed = true;
+        return false;
+    }
+
+    // The magnitude stops growing once it passes the limit, so it never overflows.
+    const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
+                                        : std::numeric_limits<std::int32_t>::max();
+    std::int64_t magnitude = 0;
+    do {
+        if (magnitude <= limit)
+            magnitude = magnitude * 10 + (c - '0');
+        c = getc_unlocked(in);
+    } while (is_digit(c));
+    if (c != EOF)
+        std::ungetc(c, in);
+
+    if (magnitude > limit) {
+        magnitude = limit;
+        source.failed = true;
+    }
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return !source.failed;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Integer reading shared by the pawns programs.
+//
+// A value is read the way a formatted integer read does it: white space (blank,
+// tab, CR, LF, VT, FF) is skipped, then an optional sign and decimal digits; the
+// value ends at the first byte that is not a digit, so "5-3" reads as 5 then -3.
+// The first failed read is sticky: it and every later read leave their variable
+// as it was. A value beyond 32 bits reads as the nearest 32-bit value and counts
+// as a failed read, as a stream extraction does.
+
+#include <cstdint>
+#include <cstdio>
+
+struct Value_source {
+    std::FILE* file;
+    bool failed;
+};
+
+bool read_value(Value_source& source, std::int32_t& value);

@@ -1,0 +1,52 @@
+#include "task_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const std::string task_stem = "pawns";
+
+// Kept for the error message of a failed write; the caller's name may be gone.
+static char answer_file[64];
+
+std::string input_name()
+{
+    return task_stem + ".in";
+}
+
+std::string output_name()
+{
+    return task_stem + ".out";
+}
+
+[[noreturn]] static void fail_answer()
+{
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_invocation_short_name, answer_file,
+                 std::strerror(errno));
+    std::exit(EXIT_FAILURE);
+}
+
+bool open_task_files(const char* in_name, const char* out_name)
+{
+    std::snprintf(answer_file, sizeof answer_file, "%s", out_name);
+    bool input_open = std::freopen(in_name, "r", stdin) != nullptr;
+    if (std::freopen(out_name, "w", stdout) == nullptr)
+        fail_answer();
+    return input_open;
+}
+
+void write_verdict(const char* word, bool as_line)
+{
+    if (std::fputs(word, stdout) == EOF || (as_line && std::putchar('\n') == EOF))
+        fail_answer();
+    if (std::fclose(stdout) != 0)
+        fail_answer();
+}
+
+void refuse_value(const char* name, long value, long limit)
+{
+    std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_invocation_short_name, name, value,
+                 limit);
+    std::exit(EXIT_FAILURE);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The files of the pawns programs: names, reopening the standard streams onto
+// them, writing the verdict, and refusing input beyond what a program holds.
+
+#include <string>
+
+// The stem from which the file names are formed.
+extern const std::string task_stem;
+
+inline constexpr char verdict_yes[] = "YES";
+inline constexpr char verdict_no[] = "NO";
+
+std::string input_name();   // task_stem + ".in"
+std::string output_name();  // task_stem + ".out"
+
+// Reopens standard input onto in_name and standard output onto out_name.
+// Returns false when the input cannot be opened: it then reads as empty.
+// An answer file that cannot be created ends the run with status 1.
+bool open_task_files(const char* in_name, const char* out_name);
+
+// Writes the verdict word, followed by a newline when as_line, and closes
+// standard output. An answer that cannot be written ends the run with status 1.
+void write_verdict(const char* word, bool as_line);
+
+// Ends the run with status 1 and one line on standard error, no verdict.
+[[noreturn]] void refuse_value(const char* name, long value, long limit);
