@@ -1,0 +1,47 @@
+#pragma once
+// Pawns boards for the tests: random ones, and their text as "pawns.in".
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Board {
+    int n = 0, m = 0;
+    std::vector<int> pawns;                        // start columns, in file order
+    std::vector<std::pair<int, int>> enemies;      // (row, column)
+};
+
+inline std::string board_text(const Board& b)
+{
+    std::string text = std::to_string(b.n) + " " + std::to_string(b.m) + " " + std::to_string(b.pawns.size()) +
+                       " " + std::to_string(b.enemies.size()) + "\n";
+    for (int c : b.pawns)
+        text += std::to_string(c) + "\n";
+    for (auto [r, c] : b.enemies)
+        text += std::to_string(r) + " " + std::to_string(c) + "\n";
+    return text;
+}
+
+// A small valid board, often dense: stacked pawns, enemies on start cells,
+// pawns on both edge columns, sometimes no pawn at all.
+inline Board random_board(std::mt19937& rng, int max_side, int max_pawns)
+{
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Board b;
+    b.n = pick(1, max_side);
+    b.m = pick(1, max_side);
+    const int pawns = pick(0, max_pawns);
+    for (int i = 0; i < pawns; ++i)
+        b.pawns.push_back(pick(1, b.m));
+    const double density = std::uniform_real_distribution<double>(0.0, 0.8)(rng);
+    for (int r = 1; r <= b.n; ++r)
+        for (int c = 1; c <= b.m; ++c)
+            if (std::bernoulli_distribution(density)(rng))
+                b.enemies.emplace_back(r, c);
+    std::shuffle(b.enemies.begin(), b.enemies.end(), rng);
+    if (!b.enemies.empty() && pick(0, 3) == 0)
+        b.enemies.push_back(b.enemies.front());
+    return b;
+}

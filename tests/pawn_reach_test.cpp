@@ -1,0 +1,97 @@
+// pawn_reach against a plain search that follows each pawn on its own.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "boards.h"
+#include "work_dir.h"
+
+namespace {
+
+// Depth-first search of the cells one pawn can reach, pawn after pawn.
+bool some_pawn_arrives(const Board& b)
+{
+    const std::set<std::pair<int, int>> enemy(b.enemies.begin(), b.enemies.end());
+    for (int start : b.pawns) {
+        std::set<std::pair<int, int>> seen;
+        std::vector<std::pair<int, int>> todo{{1, start}};
+        while (!todo.empty()) {
+            auto [r, c] = todo.back();
+            todo.pop_back();
+            if (r == b.n)
+                return true;
+            if (!seen.insert({r, c}).second)
+                continue;
+            if (!enemy.count({r + 1, c}))
+                todo.emplace_back(r + 1, c);
+            for (int side : {c - 1, c + 1})
+                if (side >= 1 && side <= b.m && enemy.count({r + 1, side}))
+                    todo.emplace_back(r + 1, side);
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> run_pawn_reach(const Board& b)
+{
+    Work_dir dir;
+    dir.write("pawns.in", board_text(b));
+    const Run_result run = dir.run(PAWN_REACH);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return dir.read("pawns.out");
+}
+
+TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)
+{
+    std::mt19937 rng(20261214);
+    int yes = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const Board b = random_board(rng, 6, 4);
+        const bool expected = some_pawn_arrives(b);
+        yes += expected;
+        ASSERT_EQ(run_pawn_reach(b), expected ? "YES\n" : "NO\n") << board_text(b);
+    }
+    EXPECT_GT(yes, 400);
+    EXPECT_LT(yes, 1600);
+}
+
+// A 500 x 500 board framed by enemies on row 1 and both outer columns.
+Board framed_board()
+{
+    Board b;
+    b.n = b.m = 500;
+    for (int c = 1; c <= 500; ++c)
+        b.enemies.emplace_back(1, c);
+    for (int r = 2; r <= 500; ++r) {
+        b.enemies.emplace_back(r, 1);
+        b.enemies.emplace_back(r, 500);
+    }
+    return b;
+}
+
+TEST(PawnReach, LargestBoardWithPiecesOnItsEdges)
+{
+    Board edges_only = framed_board();
+    edges_only.pawns = {1, 500, 1, 500};
+    edges_only.enemies.emplace_back(500, 250);
+
+    Board walks_up = framed_board();
+    walks_up.pawns = {1, 2, 499, 500};
+    for (int c = 2; c <= 499; ++c)
+        walks_up.enemies.emplace_back(500, c);
+
+    Board blocked = framed_board();
+    blocked.pawns = {1, 500};
+    for (auto cell : {std::pair{2, 2}, {3, 2}, {2, 499}, {3, 499}})
+        blocked.enemies.push_back(cell);
+
+    ASSERT_LE(walks_up.enemies.size(), 2000u);
+    for (const Board& b : {edges_only, walks_up, blocked})
+        EXPECT_EQ(run_pawn_reach(b), some_pawn_arrives(b) ? "YES\n" : "NO\n");
+    EXPECT_FALSE(some_pawn_arrives(edges_only));
+    EXPECT_TRUE(some_pawn_arrives(walks_up));
+    EXPECT_FALSE(some_pawn_arrives(blocked));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// pawn_sim's game against the plain one that rescans from pawn 0 after every move.
+
+#include <gtest/gtest.h>
+
+#include "boards.h"
+#include "literal_sim.h"
+#include "moves.h"
+#include "work_dir.h"
+
+namespace {
+
+struct Fast_result {
+    bool yes;
+    std::vector<std::pair<int, int>> pawns;
+};
+
+Fast_result play(const Board& b)
+{
+    clear_game();
+    n = b.n;
+    m = b.m;
+    for (int c : b.pawns)
+        place_pawn(c);
+    for (auto [r, c] : b.enemies)
+        place_enemy(r, c);
+    Fast_result result{play_moves(), {}};
+    for (int i = 0; i < pawn_count; ++i)
+        result.pawns.emplace_back(pawn_row[i], pawn_col[i]);
+    return result;
+}
+
+// The game stops at the first pawn on the last row, so the final places are
+// compared only when no pawn gets there.
+void expect_same_game(const Board& b)
+{
+    const Literal_result expected = literal_sim(b);
+    const Fast_result got = play(b);
+    ASSERT_EQ(got.yes, expected.yes) << board_text(b);
+    if (!expected.yes) {
+        ASSERT_EQ(got.pawns, expected.pawns) << board_text(b);
+    }
+}
+
+TEST(PawnSim, AgreesWithPlainGameOnRandomSmallBoards)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 100000; ++round)
+        expect_same_game(random_board(rng, 7, 9));
+}
+
+TEST(PawnSim, AgreesWithPlainGameOnRandomLargerBoards)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3000; ++round)
+        expect_same_game(random_board(rng, 40, 120));
+}
+
+// Many pawns on few columns under a sparse field of enemies: long queues,
+// pawns held up behind one another, and takes that open and close ways.
+TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
+{
+    std::mt19937 rng(13);
+    for (int round = 0; round < 300; ++round) {
+        Board b;
+        b.n = std::uniform_int_distribution<int>(2, 60)(rng);
+        b.m = std::uniform_int_distribution<int>(1, 12)(rng);
+        for (int i = 0; i < 200; ++i)
+            b.pawns.push_back(std::uniform_int_distribution<int>(1, b.m)(rng));
+        for (int r = 2; r <= b.n; ++r)
+            for (int c = 1; c <= b.m; ++c)
+                if (std::bernoulli_distribution(0.15)(rng))
+                    b.enemies.emplace_back(r, c);
+        expect_same_game(b);
+    }
+}
+
+TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
+{
+    std::mt19937 rng(17);
+    for (int round = 0; round < 300; ++round) {
+        const Board b = random_board(rng, 6, 6);
+        Work_dir dir;
+        dir.write("pawns.in", board_text(b));
+        ASSERT_EQ(dir.run(PAWN_SIM).status, 0);
+        ASSERT_EQ(dir.read("pawns.out"), literal_sim(b).yes ? "YES" : "NO") << board_text(b);
+    }
+}
+
+TEST(PawnSim, MoveOperationsStayOnTheBoardAtItsEdges)
+{
+    Board b;
+    b.n = b.m = max_side;
+    for (int c : {1, max_side, 1, max_side})
+        b.pawns.push_back(c);
+    for (int r = 1; r <= max_side; ++r)
+        for (int c : {1, 2, max_side - 1, max_side})
+            if (r % 3 != 0)
+                b.enemies.emplace_back(r, c);
+    expect_same_game(b);
+}
+
+}  // namespace
