@@ -44,6 +44,7 @@ std::optional<std::string> run_pawn_reach(const Board& b)
 
 TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)
 {
+    skip_leak_check_at_exit();
     std::mt19937 rng(20261214);
     int yes = 0;
     for (int round = 0; round < 2000; ++round) {

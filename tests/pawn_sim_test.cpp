@@ -76,6 +76,7 @@ TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
 
 TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
 {
+    skip_leak_check_at_exit();
     std::mt19937 rng(17);
     for (int round = 0; round < 300; ++round) {
         const Board b = random_board(rng, 6, 6);

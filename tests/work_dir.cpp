@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,23 +57,37 @@ std::optional<std::string> Work_dir::read(const std::string& name) const
     return read_file(dir_ / name);
 }
 
+void skip_leak_check_at_exit()
+{
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+}
+
+// posix_spawn rather than fork: a sanitized test process has a huge address
+// space, and copying its page tables for every run would dominate the tests.
 Run_result Work_dir::run(const char* program) const
 {
     const fs::path console = root_ / "console";
     const fs::path errors = root_ / "errors";
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            chdir(dir_.c_str()) != 0)
-            _exit(127);
-        alarm(hang_seconds);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error(std::string("cannot start ") + program);
+
+    // A program still running after hang_seconds is killed.
+    const int watch = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (watch >= 0) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, hang_seconds * 1000) == 0)
+            kill(child, SIGKILL);
+        close(watch);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever of the build and test tools this
+# machine lacks. Does nothing when all are there.
+set -euo pipefail
+
+missing=()
+need_command() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+
+need_command cmake cmake
+need_command ninja ninja-build
+need_command g++ g++
+need_command clang++ clang
+need_command python3 python3
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+need_file /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
+if command -v clang++ >/dev/null 2>&1; then
+    runtime=$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a
+    need_file "$runtime" "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+fi
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "missing tools; run as root or install: ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
