@@ -19,7 +19,9 @@ static std::int32_t pawn_col[max_pawns];
 static std::int32_t enemy_row[max_enemies];
 static std::int32_t enemy_col[max_enemies];
 static unsigned char enemy[max_side][max_side];
-static unsigned char reach[max_side][max_side];
+// Row i of the board is reach[i % 2]: the sweep reads one row to fill the next,
+// so only two are ever live, and touching fresh memory is what costs most.
+static unsigned char reach[2][max_side];
 static Value_source input;
 
 static void check_limits()
@@ -66,7 +68,7 @@ static bool on_board(std::int32_t row, std::int32_t col)
     std::exit(EXIT_SUCCESS);
 }
 
-// Both grids start zeroed and are swept once, so they need no clearing.
+// The grids start zeroed and are swept once, so they need no clearing.
 // A piece off the board is left out: it could never reach or block a cell of it.
 [[noreturn]] static void sweep()
 {
@@ -77,25 +79,23 @@ static bool on_board(std::int32_t row, std::int32_t col)
         if (on_board(enemy_row[i], enemy_col[i]))
             enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 1;
 
+    // A cell of the next row is reached straight from the cell behind it when
+    // no enemy stands on it, and diagonally from either side when one does.
     for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const unsigned char* from = reach[i % 2];
+        unsigned char* next = reach[(i + 1) % 2];
         const unsigned char* ahead = enemy[i + 1];
-        unsigned char* next = reach[i + 1];
         for (std::int32_t j = 0; j < m; ++j) {
-            if (!reach[i][j])
-                continue;
-            if (!ahead[j])
-                next[j] = 1;
-            if (j + 1 < m && ahead[j + 1])
-                next[j + 1] = 1;
-            if (j >= 1 && ahead[j - 1])
-                next[j - 1] = 1;
+            const unsigned char left = j >= 1 ? from[j - 1] : 0;
+            const unsigned char right = j + 1 < m ? from[j + 1] : 0;
+            next[j] = ahead[j] ? left | right : from[j];
         }
     }
 
     if (n < 1 || m < 1)
         answer_no();
     for (std::int32_t j = 0; j < m; ++j)
-        if (reach[n - 1][j])
+        if (reach[(n - 1) % 2][j])
             answer_yes();
     answer_no();
 }

@@ -118,12 +118,31 @@ static void after_move(std::int32_t i, std::int32_t row, std::int32_t col)
         first_on[cell(row, col)] = 0;
         refresh(first_on[cell(row - 1, col)]);
     }
-    first_on[cell(row + 1, new_col)] = static_cast<std::uint16_t>(i + 1);
+    first_on[cell(pawn_row[i], new_col)] = static_cast<std::uint16_t>(i + 1);
     if (new_col != col) {
         refresh(first_on[cell(row, new_col - 1)]);
         refresh(first_on[cell(row, new_col + 1)]);
     }
     refresh(static_cast<std::uint16_t>(i + 1));
+}
+
+// After a step the pawn stays the lowest-numbered one that can move, unless the
+// pawn it left behind is lower: the cells it walks through had no one behind
+// them, and a cell it enters turns from EMPTY to PAWN, which opens no move.
+// So while only a step is open to it, it takes all those steps at once.
+static void walk_on(std::int32_t i, std::int32_t row, std::int32_t col)
+{
+    const std::uint16_t behind = row > 1 ? first_on[cell(row - 1, col)] : 0;
+    if (behind != 0 && behind - 1 < i)
+        return;
+    std::int32_t to = pawn_row[i];
+    const std::int32_t* ahead = &board[cell(to + 1, col)];
+    while (to < n && ahead[0] == EMPTY && ahead[-1] != ENEMY && ahead[1] != ENEMY) {
+        ++to;
+        ahead += board_side;
+    }
+    if (to != pawn_row[i])
+        move_pawn(i, to, col);
 }
 
 bool play_moves()
@@ -142,8 +161,8 @@ bool play_moves()
     for (std::int32_t i; (i = lowest_movable()) >= 0;) {
         const std::int32_t row = pawn_row[i];
         const std::int32_t col = pawn_col[i];
-        if (!try_capture_left(i) && !try_capture_right(i))
-            try_step_forward(i);
+        if (!try_capture_left(i) && !try_capture_right(i) && try_step_forward(i))
+            walk_on(i, row, col);
         if (pawn_row[i] == n)
             return true;
         after_move(i, row, col);

@@ -1,6 +1,8 @@
 #include "read_number.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <unistd.h>
 
 static int source = -1;
@@ -15,6 +17,7 @@ void start_reading(int fd)
     read_error = 0;
 }
 
+// Reads the next block. False at the end of the input or after a failed read.
 static bool refill()
 {
     if (read_error != 0)
@@ -30,55 +33,75 @@ static bool refill()
     return len > 0;
 }
 
-// The next byte, or -1 at the end of the input or after a failed read.
-static int next_byte()
+static bool is_white(unsigned c)
 {
-    if (pos == len && !refill())
-        return -1;
-    return buffer[pos++];
+    return c == ' ' || c - '\t' <= '\r' - '\t';
 }
 
-static bool is_white(int c)
+static unsigned digit(unsigned c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return c - '0';
+}
+
+// Skips white space; false when the input ends first.
+static bool skip_white()
+{
+    for (;;) {
+        while (pos < len && is_white(buffer[pos]))
+            ++pos;
+        if (pos < len)
+            return true;
+        if (!refill())
+            return false;
+    }
+}
+
+// Consumes a run of digits, across blocks, into magnitude. Returns how many
+// digits follow the leading zeros, up to 20: 19 always fit in 64 unsigned
+// bits, 20 never fit a signed value.
+static int read_digits(std::uint64_t& magnitude)
+{
+    int significant = 0;
+    for (;;) {
+        const unsigned char* p = buffer + pos;
+        const unsigned char* end = buffer + len;
+        if (significant == 0)
+            while (p < end && *p == '0')
+                ++p;
+        const unsigned char* first = p;
+        for (unsigned d; p < end && (d = digit(*p)) <= 9; ++p)
+            magnitude = magnitude * 10 + d;
+        significant = static_cast<int>(std::min<std::ptrdiff_t>(significant + (p - first), 20));
+        pos = static_cast<std::size_t>(p - buffer);
+        if (pos < len || !refill())
+            return significant;
+    }
 }
 
 int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
-    int c;
-    do
-        c = next_byte();
-    while (is_white(c));
-    if (c < 0) {
+    if (!skip_white()) {
         value = 0;
         return read_error;
     }
+    const bool negative = buffer[pos] == '-';
+    if (buffer[pos] == '-' || buffer[pos] == '+')
+        if (++pos == len)
+            refill();
+    if (pos == len || digit(buffer[pos]) > 9)
+        return read_error != 0 ? read_error : invalid_numeric_format;
 
-    const bool negative = c == '-';
-    if (c == '-' || c == '+')
-        c = next_byte();
-    // The magnitude is kept within 2^63, the largest any 64-bit value needs.
-    const std::uint64_t limit = std::uint64_t{1} << 63;
     std::uint64_t magnitude = 0;
-    bool valid = c >= '0' && c <= '9';
-    for (; c >= 0 && !is_white(c); c = next_byte()) {
-        if (c < '0' || c > '9' || magnitude > (limit - (c - '0')) / 10)
-            valid = false;
-        else
-            magnitude = magnitude * 10 + (c - '0');
-    }
+    const int significant = read_digits(magnitude);
     if (read_error != 0)
         return read_error;
-    if (!valid)
+    if (pos < len && !is_white(buffer[pos]))
         return invalid_numeric_format;
 
-    std::int64_t result;
-    if (negative)
-        result = magnitude == limit ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
-    else if (magnitude == limit)
+    const std::uint64_t limit = std::uint64_t{1} << 63;
+    if (significant > 19 || magnitude > limit || (!negative && magnitude == limit))
         return invalid_numeric_format;
-    else
-        result = static_cast<std::int64_t>(magnitude);
+    const std::int64_t result = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     if (result < min || result > max)
         return invalid_numeric_format;
     value = result;

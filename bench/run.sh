@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the programs with optimisation, generates the largest inputs and times
+# each program against a plain tool reading the same file, in the same run.
+# Usage: bench/run.sh [runs per measurement, default 41]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tests/install_tools.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count >/dev/null
+python3 bench/bench.py build-release/bin "${1:-41}"
