@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tests/install_tools.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count >/dev/null
+cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count routines_bench >/dev/null
 python3 bench/bench.py build-release/bin "${1:-41}"
+echo
+build-release/bench/routines_bench

@@ -57,6 +57,7 @@ TEST(TaskCount, Answers)
         {"a bad level", "1 5z\n1 1\n", 106, "", bad_number},
         {"a bad value in the middle", "3 5\n1 1\n2 1-1\n3 3\n", 106, "", bad_number},
         {"a sign alone", "1 5 - 1", 106, "", bad_number},
+        {"a sign at the end of the file", "1 5 -", 106, "", bad_number},
         {"a count beyond 32 bits", "2147483648 5", 106, "", bad_number},
         {"a level beyond 64 bits", "1 9223372036854775808 1 1", 106, "", bad_number},
         {"a requirement beyond 64 bits", "1 0 -9223372036854775809 1", 106, "", bad_number},
@@ -100,6 +101,19 @@ TEST(TaskCount, InputThatCannotBeRead)
     EXPECT_EQ(run.status, 21);
     EXPECT_EQ(run.console, "Runtime error 21: Is a directory\n");
     EXPECT_EQ(dir.read("solving.out"), "");
+}
+
+// The input is read in blocks of 64 KiB: a value cut by a block boundary, at
+// any point, reads as if it were whole.
+TEST(TaskCount, ValuesAcrossBlockBoundaries)
+{
+    for (int before = 0; before <= 5; ++before) {
+        const std::string head = "1 0\n";
+        const std::string padding(65536 - before - head.size(), ' ');
+        expect_run({"-12345 across the boundary", head + padding + "-12345 7\n", 0, "1\r\n", ""});
+        expect_run({"12x45 across the boundary", head + padding + "12x45 7\n", 106, "", bad_number});
+        expect_run({"+0012 across the boundary", head + padding + "+0012 7\n", 0, "0\r\n", ""});
+    }
 }
 
 TEST(TaskCount, LargestInput)

@@ -10,5 +10,5 @@ for target in fuzz_read_value fuzz_read_number; do
     corpus=build-sanitize/fuzz-corpus/$target
     mkdir -p "$corpus"
     echo "== $target for ${seconds}s"
-    build-sanitize/tests/fuzz/$target -max_total_time="$seconds" -max_len=256 "$corpus"
+    build-sanitize/tests/$target -max_total_time="$seconds" -max_len=256 "$corpus"
 done

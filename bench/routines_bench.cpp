@@ -1,0 +1,44 @@
+// The shared game and the task sort on their worst inputs, in process.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "moves.h"
+#include "tasks.h"
+
+namespace {
+
+// 1000 pawns queued on the odd columns of a 198 x 198 board, each column closed
+// by an enemy on the last row: nearly 190000 moves, and no pawn arrives.
+void queues_held_short(benchmark::State& state)
+{
+    for (auto _ : state) {
+        clear_game();
+        n = m = max_side;
+        for (int i = 0; i < max_pawns; ++i)
+            place_pawn(1 + 2 * (i % 99));
+        for (int c = 1; c <= max_side; c += 2)
+            place_enemy(max_side, c);
+        benchmark::DoNotOptimize(play_moves());
+    }
+}
+BENCHMARK(queues_held_short)->Unit(benchmark::kMicrosecond);
+
+void sort_tasks(benchmark::State& state)
+{
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    std::mt19937_64 rng(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int32_t i = 1; i <= count; ++i)
+            entries[i] = {static_cast<std::int64_t>(rng()), static_cast<std::int64_t>(rng())};
+        state.ResumeTiming();
+        sort_entries(count);
+    }
+}
+BENCHMARK(sort_tasks)->Arg(1000)->Arg(max_tasks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
