@@ -26,14 +26,10 @@ static Value_source input;
 
 static void check_limits()
 {
-    if (n > max_side)
-        refuse_value("n", n, max_side);
-    if (m > max_side)
-        refuse_value("m", m, max_side);
-    if (k > max_pawns)
-        refuse_value("k", k, max_pawns);
-    if (q > max_enemies)
-        refuse_value("q", q, max_enemies);
+    check_limit("n", n, max_side);
+    check_limit("m", m, max_side);
+    check_limit("k", k, max_pawns);
+    check_limit("q", q, max_enemies);
 }
 
 static void read_instance()

@@ -17,12 +17,9 @@ static Value_source input;
 
 static void check_limits()
 {
-    if (n > max_side)
-        refuse_value("n", n, max_side);
-    if (m > max_side)
-        refuse_value("m", m, max_side);
-    if (k > max_pawns)
-        refuse_value("k", k, max_pawns);
+    check_limit("n", n, max_side);
+    check_limit("m", m, max_side);
+    check_limit("k", k, max_pawns);
 }
 
 // Pawns go on the board before enemies, so an enemy on a start cell replaces

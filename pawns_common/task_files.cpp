@@ -44,8 +44,10 @@ void write_verdict(const char* word, bool as_line)
         fail_answer();
 }
 
-void refuse_value(const char* name, long value, long limit)
+void check_limit(const char* name, long value, long limit)
 {
+    if (value <= limit)
+        return;
     std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_invocation_short_name, name, value,
                  limit);
     std::exit(EXIT_FAILURE);

@@ -22,5 +22,6 @@ bool open_task_files(const char* in_name, const char* out_name);
 // standard output. An answer that cannot be written ends the run with status 1.
 void write_verdict(const char* word, bool as_line);
 
-// Ends the run with status 1 and one line on standard error, no verdict.
-[[noreturn]] void refuse_value(const char* name, long value, long limit);
+// Refuses input beyond what a program holds: a value above its limit ends the
+// run with status 1 and one line on standard error, and no verdict.
+void check_limit(const char* name, long value, long limit);
