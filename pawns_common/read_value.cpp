@@ -39,7 +39,8 @@ bool read_value(Value_source& source, std::int32_t& value)
             magnitude = magnitude * 10 + (c - '0');
         c = getc_unlocked(in);
     } while (is_digit(c));
-    if (c != EOF)
+    // White space after a value would only be skipped by the next read.
+    if (c != EOF && !is_white(c))
         std::ungetc(c, in);
 
     if (magnitude > limit) {

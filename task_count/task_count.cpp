@@ -65,6 +65,7 @@ static void read_tasks()
     check(read_number(level, INT64_MIN, INT64_MAX));
     if (N > max_tasks)
         run_time_error(range_check_error);
+    prepare_entries(N);
     for (std::int32_t i = 1; i <= N; ++i) {
         check(read_number(entries[i].requirement, INT64_MIN, INT64_MAX));
         check(read_number(entries[i].reward, INT64_MIN, INT64_MAX));
