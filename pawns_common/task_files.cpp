@@ -5,20 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-const std::string task_stem = "pawns";
-
 // Kept for the error message of a failed write; the caller's name may be gone.
 static char answer_file[64];
-
-std::string input_name()
-{
-    return task_stem + ".in";
-}
-
-std::string output_name()
-{
-    return task_stem + ".out";
-}
 
 [[noreturn]] static void fail_answer()
 {
