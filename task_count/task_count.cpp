@@ -49,6 +49,8 @@ static bool write_all(int fd, const char* text, std::size_t size)
         const ssize_t put = write(fd, text, size);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = EIO;
         if (put <= 0)
             return false;
         text += put;
