@@ -19,9 +19,11 @@ static std::int32_t pawn_col[max_pawns];
 static std::int32_t enemy_row[max_enemies];
 static std::int32_t enemy_col[max_enemies];
 static unsigned char enemy[max_side][max_side];
-// Row i of the board is reach[i % 2]: the sweep reads one row to fill the next,
-// so only two are ever live, and touching fresh memory is what costs most.
-static unsigned char reach[2][max_side];
+// Row i of the board is row_of(i), in reach[i % 2]: the sweep reads one row to
+// fill the next, so only two are ever live, and touching fresh memory is what
+// costs most. Each row has an unreached cell on either side, so the sweep
+// needs no test at columns 1 and m.
+static unsigned char reach[2][max_side + 2];
 static Value_source input;
 
 static void check_limits()
@@ -52,6 +54,11 @@ static bool on_board(std::int32_t row, std::int32_t col)
     return row >= 1 && row <= n && col >= 1 && col <= m;
 }
 
+static unsigned char* row_of(std::int32_t i)
+{
+    return reach[i % 2] + 1;
+}
+
 [[noreturn]] static void answer_yes()
 {
     write_verdict(verdict_yes, true);
@@ -70,7 +77,7 @@ static bool on_board(std::int32_t row, std::int32_t col)
 {
     for (std::int32_t i = 0; i < k; ++i)
         if (on_board(1, pawn_col[i]))
-            reach[0][pawn_col[i] - 1] = 1;
+            row_of(0)[pawn_col[i] - 1] = 1;
     for (std::int32_t i = 0; i < q; ++i)
         if (on_board(enemy_row[i], enemy_col[i]))
             enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 1;
@@ -78,20 +85,21 @@ static bool on_board(std::int32_t row, std::int32_t col)
     // A cell of the next row is reached straight from the cell behind it when
     // no enemy stands on it, and diagonally from either side when one does.
     for (std::int32_t i = 0; i + 1 < n; ++i) {
-        const unsigned char* from = reach[i % 2];
-        unsigned char* next = reach[(i + 1) % 2];
+        const unsigned char* from = row_of(i);
+        unsigned char* next = row_of(i + 1);
         const unsigned char* ahead = enemy[i + 1];
+        // Cells hold 0 or 1, so masks make the choice and the loop has no branch.
         for (std::int32_t j = 0; j < m; ++j) {
-            const unsigned char left = j >= 1 ? from[j - 1] : 0;
-            const unsigned char right = j + 1 < m ? from[j + 1] : 0;
-            next[j] = ahead[j] ? left | right : from[j];
+            const unsigned char diagonal = (from[j - 1] | from[j + 1]) & ahead[j];
+            const unsigned char straight = from[j] & (ahead[j] ^ 1);
+            next[j] = diagonal | straight;
         }
     }
 
     if (n < 1 || m < 1)
         answer_no();
     for (std::int32_t j = 0; j < m; ++j)
-        if (reach[(n - 1) % 2][j])
+        if (row_of(n - 1)[j])
             answer_yes();
     answer_no();
 }
