@@ -36,10 +36,7 @@ static void check_limits()
 
 static void read_instance()
 {
-    read_value(input, n);
-    read_value(input, m);
-    read_value(input, k);
-    read_value(input, q);
+    read_header(input, n, m, k, q);
     check_limits();
     for (std::int32_t i = 0; i < k; ++i)
         read_value(input, pawn_col[i]);

@@ -26,10 +26,7 @@ static void check_limits()
 // the pawn there on the board while the pawn stays listed.
 static void read_pieces()
 {
-    read_value(input, n);
-    read_value(input, m);
-    read_value(input, k);
-    read_value(input, q);
+    read_header(input, n, m, k, q);
     check_limits();
     for (std::int32_t i = 0; i < k; ++i) {
         std::int32_t col = 0;

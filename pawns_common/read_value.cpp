@@ -50,3 +50,11 @@ bool read_value(Value_source& source, std::int32_t& value)
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return !source.failed;
 }
+
+void read_header(Value_source& source, std::int32_t& n, std::int32_t& m, std::int32_t& k, std::int32_t& q)
+{
+    read_value(source, n);
+    read_value(source, m);
+    read_value(source, k);
+    read_value(source, q);
+}

@@ -17,3 +17,6 @@ struct Value_source {
 };
 
 bool read_value(Value_source& source, std::int32_t& value);
+
+// The four header values of a pawns file: rows, columns, pawns, enemies.
+void read_header(Value_source& source, std::int32_t& n, std::int32_t& m, std::int32_t& k, std::int32_t& q);
