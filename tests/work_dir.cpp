@@ -42,7 +42,7 @@ void Work_dir::write(const std::string& name, const std::string& bytes) const
         throw std::runtime_error("cannot write " + name);
 }
 
-std::string read_file(const fs::path& file)
+static std::string read_file(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;

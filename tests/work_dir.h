@@ -30,8 +30,6 @@ private:
     std::filesystem::path dir_;
 };
 
-std::string read_file(const std::filesystem::path& file);
-
 // For tests that run a program thousands of times: a sanitized program then
 // skips the leak check at exit, which costs more than the run itself.
 void skip_leak_check_at_exit();
