@@ -14,7 +14,7 @@ static std::int32_t n, m, k;
 
 int main()
 {
-    if (open_task_files(input_name().c_str(), output_name().c_str()))
+    if (open_task_files("pawn_quick", input_name().c_str(), output_name().c_str()))
         std::cin >> n >> m >> k;
     write_verdict(m == 1 && k >= 1 ? verdict_no : verdict_yes, true);
     return EXIT_SUCCESS;

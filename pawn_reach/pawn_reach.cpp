@@ -104,7 +104,7 @@ static unsigned char* row_of(std::int32_t i)
 int main()
 {
     input.file = stdin;
-    input.failed = !open_task_files(input_name().c_str(), output_name().c_str());
+    input.failed = !open_task_files("pawn_reach", input_name().c_str(), output_name().c_str());
     read_instance();
     sweep();
 }

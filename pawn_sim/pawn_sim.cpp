@@ -45,7 +45,7 @@ static void read_pieces()
 int main()
 {
     input.file = stdin;
-    input.failed = !open_task_files("pawns.in", "pawns.out");
+    input.failed = !open_task_files("pawn_sim", "pawns.in", "pawns.out");
     read_pieces();
     write_verdict(play_moves() ? verdict_yes : verdict_no, false);
     return EXIT_SUCCESS;

@@ -12,19 +12,29 @@ static bool is_digit(int c)
     return c >= '0' && c <= '9';
 }
 
+static int next_byte(Value_source& source)
+{
+    if (source.pos == source.len) {
+        source.pos = 0;
+        source.len = std::fread(source.buffer, 1, sizeof source.buffer, source.file);
+        if (source.len == 0)
+            return EOF;
+    }
+    return source.buffer[source.pos++];
+}
+
 bool read_value(Value_source& source, std::int32_t& value)
 {
     if (source.failed)
         return false;
-    std::FILE* in = source.file;
     int c;
     do
-        c = getc_unlocked(in);
+        c = next_byte(source);
     while (is_white(c));
 
     bool negative = c == '-';
     if (c == '-' || c == '+')
-        c = getc_unlocked(in);
+        c = next_byte(source);
     if (!is_digit(c)) {
         source.failed = true;
         return false;
@@ -37,11 +47,11 @@ bool read_value(Value_source& source, std::int32_t& value)
     do {
         if (magnitude <= limit)
             magnitude = magnitude * 10 + (c - '0');
-        c = getc_unlocked(in);
+        c = next_byte(source);
     } while (is_digit(c));
-    // White space after a value would only be skipped by the next read.
-    if (c != EOF && !is_white(c))
-        std::ungetc(c, in);
+    // The byte after the digits came from the buffer, unless the input ended.
+    if (c != EOF)
+        --source.pos;
 
     if (magnitude > limit) {
         magnitude = limit;

@@ -8,12 +8,17 @@
 // as it was. A value beyond 32 bits reads as the nearest 32-bit value and counts
 // as a failed read, as a stream extraction does.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+// Reads the file through its own block buffer: the bytes are then looked at
+// without a call or a lock per byte, and a value's last byte can be put back.
 struct Value_source {
     std::FILE* file;
     bool failed;
+    std::size_t pos, len;
+    unsigned char buffer[1 << 14];
 };
 
 bool read_value(Value_source& source, std::int32_t& value);

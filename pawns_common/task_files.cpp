@@ -5,18 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
-// Kept for the error message of a failed write; the caller's name may be gone.
+// Kept for the messages: the caller's strings may be gone by then. The program
+// is named by its own name, never by the path it was started with.
+static const char* program_name = "";
 static char answer_file[64];
 
 [[noreturn]] static void fail_answer()
 {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_invocation_short_name, answer_file,
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name, answer_file,
                  std::strerror(errno));
     std::exit(EXIT_FAILURE);
 }
 
-bool open_task_files(const char* in_name, const char* out_name)
+bool open_task_files(const char* program, const char* in_name, const char* out_name)
 {
+    program_name = program;
     std::snprintf(answer_file, sizeof answer_file, "%s", out_name);
     bool input_open = std::freopen(in_name, "r", stdin) != nullptr;
     if (std::freopen(out_name, "w", stdout) == nullptr)
@@ -36,7 +39,7 @@ void check_limit(const char* name, long value, long limit)
 {
     if (value <= limit)
         return;
-    std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_invocation_short_name, name, value,
+    std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_name, name, value,
                  limit);
     std::exit(EXIT_FAILURE);
 }

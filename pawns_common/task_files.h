@@ -13,10 +13,11 @@ inline constexpr char verdict_no[] = "NO";
 std::string input_name();   // task_stem + ".in"
 std::string output_name();  // task_stem + ".out"
 
-// Reopens standard input onto in_name and standard output onto out_name.
-// Returns false when the input cannot be opened: it then reads as empty.
-// An answer file that cannot be created ends the run with status 1.
-bool open_task_files(const char* in_name, const char* out_name);
+// Reopens standard input onto in_name and standard output onto out_name, both
+// in text mode. Returns false when the input cannot be opened: it then reads as
+// empty. An answer file that cannot be created ends the run with status 1.
+// program names the program in every message; it must be a literal.
+bool open_task_files(const char* program, const char* in_name, const char* out_name);
 
 // Writes the verdict word, followed by a newline when as_line, and closes
 // standard output. An answer that cannot be written ends the run with status 1.

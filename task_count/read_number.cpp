@@ -1,18 +1,18 @@
 #include "read_number.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <unistd.h>
 
-static int source = -1;
+#include "system_files.h"
+
+static System_file source;
 static unsigned char buffer[1 << 16];
 static std::size_t pos, len;
 static int read_error;
 
-void start_reading(int fd)
+void start_reading(System_file file)
 {
-    source = fd;
+    source = file;
     pos = len = 0;
     read_error = 0;
 }
@@ -22,14 +22,8 @@ static bool refill()
 {
     if (read_error != 0)
         return false;
-    ssize_t got;
-    do
-        got = read(source, buffer, sizeof buffer);
-    while (got < 0 && errno == EINTR);
-    if (got < 0)
-        read_error = errno;
+    read_error = read_block(source, buffer, sizeof buffer, len);
     pos = 0;
-    len = got > 0 ? static_cast<std::size_t>(got) : 0;
     return len > 0;
 }
 

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 
+#include "system_files.h"
+
 inline constexpr int invalid_numeric_format = 106;
 
-// Reads from the open file descriptor fd from here on.
-void start_reading(int fd);
+// Reads from the open file from here on.
+void start_reading(System_file file);
 
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the
 // operating system's error code when the input cannot be read.

@@ -5,15 +5,12 @@
 // failure ends the run: one line on standard output names the error number,
 // which becomes the exit status.
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "read_number.h"
+#include "system_files.h"
 #include "tasks.h"
 
 static constexpr int range_check_error = 201;
@@ -24,9 +21,13 @@ static std::int32_t solved;
 
 [[noreturn]] static void run_time_error(int number)
 {
-    const char* what = number == invalid_numeric_format ? "invalid numeric format"
-                       : number == range_check_error    ? "more tasks than the 100000 it holds"
-                                                        : std::strerror(number);
+    char what[256];
+    if (number == invalid_numeric_format)
+        std::snprintf(what, sizeof what, "invalid numeric format");
+    else if (number == range_check_error)
+        std::snprintf(what, sizeof what, "more tasks than the %d it holds", max_tasks);
+    else
+        describe_error(number, what, sizeof what);
     std::printf("Runtime error %d: %s\n", number, what);
     std::exit(number);
 }
@@ -37,28 +38,6 @@ static void check(int error)
         run_time_error(error);
 }
 
-static void check_io(bool ok)
-{
-    if (!ok)
-        run_time_error(errno);
-}
-
-static bool write_all(int fd, const char* text, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = write(fd, text, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put == 0)
-            errno = EIO;
-        if (put <= 0)
-            return false;
-        text += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 static void read_tasks()
 {
     std::int64_t count = 0;
@@ -67,7 +46,6 @@ static void read_tasks()
     check(read_number(level, INT64_MIN, INT64_MAX));
     if (N > max_tasks)
         run_time_error(range_check_error);
-    prepare_entries(N);
     for (std::int32_t i = 1; i <= N; ++i) {
         check(read_number(entries[i].requirement, INT64_MIN, INT64_MAX));
         check(read_number(entries[i].reward, INT64_MIN, INT64_MAX));
@@ -76,20 +54,20 @@ static void read_tasks()
 
 int main()
 {
-    const int in = open("solving.in", O_RDONLY | O_CLOEXEC);
-    check_io(in >= 0);
-    const int out = open("solving.out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    check_io(out >= 0);
+    System_file in = 0, out = 0;
+    check(open_input("solving.in", in));
+    check(create_output("solving.out", out));
     start_reading(in);
 
     read_tasks();
     sort_entries(N);
     solved = count_solved(level, N);
 
+    // The answer's line end is CR LF on every platform: the file is written as bytes.
     char line[16];
     const int size = std::snprintf(line, sizeof line, "%d\r\n", solved);
-    check_io(write_all(out, line, static_cast<std::size_t>(size)));
-    check_io(close(in) == 0);
-    check_io(close(out) == 0);
+    check(write_all(out, line, static_cast<std::size_t>(size)));
+    check(close_file(in));
+    check(close_file(out));
     return EXIT_SUCCESS;
 }

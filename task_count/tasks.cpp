@@ -3,30 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
 
 Entry entries[max_tasks + 1];
 
 static Entry spare[max_tasks + 1];
-
-// Only a hint: where the system cannot populate pages, they fault in as used.
-static void populate(Entry* first, std::int32_t count)
-{
-    const std::uintptr_t page = 4096;
-    const auto start = reinterpret_cast<std::uintptr_t>(first) & ~(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(first + count);
-#ifdef MADV_POPULATE_WRITE
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#endif
-}
-
-void prepare_entries(std::int32_t count)
-{
-    if (count < 1)
-        return;
-    populate(entries + 1, count);
-    populate(spare + 1, count);
-}
 
 // The requirement as an unsigned key in the same order: the sign bit flipped.
 static std::uint64_t sort_key(const Entry& e)

@@ -13,10 +13,6 @@ inline constexpr std::int32_t max_tasks = 100000;
 // Tasks 1..count in file order; element 0 is unused.
 extern Entry entries[max_tasks + 1];
 
-// Maps in at once the storage that tasks 1..count and their sort will use:
-// fresh pages taken one fault at a time cost more than reading the file.
-void prepare_entries(std::int32_t count);
-
 // Sorts entries 1..count by requirement, keeping file order among equal
 // requirements: the order an exchange sort of neighbours would leave.
 void sort_entries(std::int32_t count);

@@ -22,7 +22,7 @@ const Program pawn_quick{"pawn_quick", PAWN_QUICK, true};
 std::string answer(const Program& program, bool yes)
 {
     std::string word = yes ? "YES" : "NO";
-    return program.as_line ? word + "\n" : word;
+    return program.as_line ? text_line(word) : word;
 }
 
 // One input and the verdict each program must give for it.
@@ -115,21 +115,21 @@ TEST(PawnsFiles, RefusesWhatItCannotHold)
         std::string message;
     };
     const std::vector<Refusal> cases = {
-        {pawn_reach, "501 3 1 0 1", "pawn_reach: n = 501 is above the limit 500\n"},
-        {pawn_reach, "3 501 1 0 1", "pawn_reach: m = 501 is above the limit 500\n"},
-        {pawn_reach, "3 3 2001 0 1", "pawn_reach: k = 2001 is above the limit 2000\n"},
-        {pawn_reach, "3 3 1 2001 1", "pawn_reach: q = 2001 is above the limit 2000\n"},
-        {pawn_reach, "99999999999 3 1 0 1", "pawn_reach: n = 2147483647 is above the limit 500\n"},
-        {pawn_sim, "199 3 1 0 1", "pawn_sim: n = 199 is above the limit 198\n"},
-        {pawn_sim, "3 199 1 0 1", "pawn_sim: m = 199 is above the limit 198\n"},
-        {pawn_sim, "3 3 1001 0 1", "pawn_sim: k = 1001 is above the limit 1000\n"},
+        {pawn_reach, "501 3 1 0 1", "pawn_reach: n = 501 is above the limit 500"},
+        {pawn_reach, "3 501 1 0 1", "pawn_reach: m = 501 is above the limit 500"},
+        {pawn_reach, "3 3 2001 0 1", "pawn_reach: k = 2001 is above the limit 2000"},
+        {pawn_reach, "3 3 1 2001 1", "pawn_reach: q = 2001 is above the limit 2000"},
+        {pawn_reach, "99999999999 3 1 0 1", "pawn_reach: n = 2147483647 is above the limit 500"},
+        {pawn_sim, "199 3 1 0 1", "pawn_sim: n = 199 is above the limit 198"},
+        {pawn_sim, "3 199 1 0 1", "pawn_sim: m = 199 is above the limit 198"},
+        {pawn_sim, "3 3 1001 0 1", "pawn_sim: k = 1001 is above the limit 1000"},
     };
     for (const Refusal& c : cases) {
         Work_dir dir;
         dir.write("pawns.in", c.input);
         const Run_result run = dir.run(c.program.path);
         EXPECT_EQ(run.status, 1) << c.input;
-        EXPECT_EQ(run.errors, c.message);
+        EXPECT_EQ(run.errors, text_line(c.message));
         EXPECT_EQ(dir.read("pawns.out"), "") << c.input;
     }
 }
@@ -148,11 +148,11 @@ TEST(PawnsFiles, SharedGameTakesAnyNumberOfEnemies)
 // A value beyond 32 bits fails the stream, so the values after it stay 0.
 TEST(PawnsFiles, HeaderShortcutStopsAtANumberBeyond32Bits)
 {
-    for (auto [input, verdict] : {std::pair{"99999999999 1 1", "YES\n"}, {"1 1 99999999999", "NO\n"}}) {
+    for (auto [input, verdict] : {std::pair{"99999999999 1 1", "YES"}, {"1 1 99999999999", "NO"}}) {
         Work_dir dir;
         dir.write("pawns.in", input);
         EXPECT_EQ(dir.run(PAWN_QUICK).status, 0);
-        EXPECT_EQ(dir.read("pawns.out"), verdict) << input;
+        EXPECT_EQ(dir.read("pawns.out"), text_line(verdict)) << input;
     }
 }
 
@@ -164,14 +164,13 @@ TEST(PawnsFiles, AnswerThatCannotBeWritten)
         std::filesystem::create_directory(folder.path() / "pawns.out");
         Run_result run = folder.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
-        EXPECT_EQ(run.errors, std::string(program.name) + ": cannot write pawns.out: Is a directory\n");
+        EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.cannot_create));
 
-        Work_dir full;
+        Work_dir full("pawns.out");
         full.write("pawns.in", "3 3 1 0 1");
-        std::filesystem::create_symlink("/dev/full", full.path() / "pawns.out");
         run = full.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
-        EXPECT_EQ(run.errors, std::string(program.name) + ": cannot write pawns.out: No space left on device\n");
+        EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.no_space));
     }
 }
 

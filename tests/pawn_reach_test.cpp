@@ -47,14 +47,15 @@ TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)
     skip_leak_check_at_exit();
     std::mt19937 rng(20261214);
     int yes = 0;
-    for (int round = 0; round < 2000; ++round) {
+    const int rounds = process_runs(2000);
+    for (int round = 0; round < rounds; ++round) {
         const Board b = random_board(rng, 6, 4);
         const bool expected = some_pawn_arrives(b);
         yes += expected;
-        ASSERT_EQ(run_pawn_reach(b), expected ? "YES\n" : "NO\n") << board_text(b);
+        ASSERT_EQ(run_pawn_reach(b), text_line(expected ? "YES" : "NO")) << board_text(b);
     }
-    EXPECT_GT(yes, 400);
-    EXPECT_LT(yes, 1600);
+    EXPECT_GT(yes, rounds / 5);
+    EXPECT_LT(yes, rounds * 4 / 5);
 }
 
 // A 500 x 500 board framed by enemies on row 1 and both outer columns.
@@ -89,7 +90,7 @@ TEST(PawnReach, LargestBoardWithPiecesOnItsEdges)
 
     ASSERT_LE(walks_up.enemies.size(), 2000u);
     for (const Board& b : {edges_only, walks_up, blocked})
-        EXPECT_EQ(run_pawn_reach(b), some_pawn_arrives(b) ? "YES\n" : "NO\n");
+        EXPECT_EQ(run_pawn_reach(b), text_line(some_pawn_arrives(b) ? "YES" : "NO"));
     EXPECT_FALSE(some_pawn_arrives(edges_only));
     EXPECT_TRUE(some_pawn_arrives(walks_up));
     EXPECT_FALSE(some_pawn_arrives(blocked));

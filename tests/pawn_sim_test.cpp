@@ -78,7 +78,7 @@ TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
 {
     skip_leak_check_at_exit();
     std::mt19937 rng(17);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < process_runs(300); ++round) {
         const Board b = random_board(rng, 6, 6);
         Work_dir dir;
         dir.write("pawns.in", board_text(b));

@@ -14,10 +14,12 @@ namespace {
 // that starts at 0, and the same with stream extraction.
 void expect_like_stream(const std::string& text, int count)
 {
-    std::string bytes = text;
-    std::FILE* file = bytes.empty() ? std::fopen("/dev/null", "r") : fmemopen(bytes.data(), bytes.size(), "r");
+    std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    Value_source source{file, false};
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::rewind(file);
+    static Value_source source;
+    source = {file, false, 0, 0, {}};
     std::istringstream stream(text);
     for (int i = 0; i < count; ++i) {
         std::int32_t got = 0, expected = 0;

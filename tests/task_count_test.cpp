@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <random>
-#include <unistd.h>
 
 #include "tasks.h"
 #include "work_dir.h"
@@ -32,7 +31,13 @@ void expect_run(const Case& c)
     EXPECT_EQ(run.errors, "") << c.what;
 }
 
-const std::string bad_number = "Runtime error 106: invalid numeric format\n";
+const std::string bad_number = text_line("Runtime error 106: invalid numeric format");
+
+// The console line of a failed open, read, write or close.
+std::string system_error_line(const System_error& error)
+{
+    return text_line("Runtime error " + std::to_string(error.number) + ": " + error.text);
+}
 
 TEST(TaskCount, Answers)
 {
@@ -61,7 +66,7 @@ TEST(TaskCount, Answers)
         {"a count beyond 32 bits", "2147483648 5", 106, "", bad_number},
         {"a level beyond 64 bits", "1 9223372036854775808 1 1", 106, "", bad_number},
         {"a requirement beyond 64 bits", "1 0 -9223372036854775809 1", 106, "", bad_number},
-        {"more tasks than it holds", "100001 5\n", 201, "", "Runtime error 201: more tasks than the 100000 it holds\n"},
+        {"more tasks than it holds", "100001 5\n", 201, "", text_line("Runtime error 201: more tasks than the 100000 it holds")},
     };
     for (const Case& c : cases)
         expect_run(c);
@@ -71,26 +76,25 @@ TEST(TaskCount, MissingInputFile)
 {
     Work_dir dir;
     const Run_result run = dir.run(TASK_COUNT);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.console, "Runtime error 2: No such file or directory\n");
+    EXPECT_EQ(run.status, platform.missing_file.number);
+    EXPECT_EQ(run.console, system_error_line(platform.missing_file));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "solving.out"));
 }
 
 TEST(TaskCount, AnswerThatCannotBeWritten)
 {
-    Work_dir full;
+    Work_dir full("solving.out");
     full.write("solving.in", "1 1 1 1");
-    std::filesystem::create_symlink("/dev/full", full.path() / "solving.out");
     Run_result run = full.run(TASK_COUNT);
-    EXPECT_EQ(run.status, 28);
-    EXPECT_EQ(run.console, "Runtime error 28: No space left on device\n");
+    EXPECT_EQ(run.status, platform.disk_full.number);
+    EXPECT_EQ(run.console, system_error_line(platform.disk_full));
 
     Work_dir folder;
     folder.write("solving.in", "1 1 1 1");
     std::filesystem::create_directory(folder.path() / "solving.out");
     run = folder.run(TASK_COUNT);
-    EXPECT_EQ(run.status, 21);
-    EXPECT_EQ(run.console, "Runtime error 21: Is a directory\n");
+    EXPECT_EQ(run.status, platform.folder_as_output.number);
+    EXPECT_EQ(run.console, system_error_line(platform.folder_as_output));
 }
 
 TEST(TaskCount, InputThatCannotBeRead)
@@ -98,8 +102,8 @@ TEST(TaskCount, InputThatCannotBeRead)
     Work_dir dir;
     std::filesystem::create_directory(dir.path() / "solving.in");
     const Run_result run = dir.run(TASK_COUNT);
-    EXPECT_EQ(run.status, 21);
-    EXPECT_EQ(run.console, "Runtime error 21: Is a directory\n");
+    EXPECT_EQ(run.status, platform.folder_as_input.number);
+    EXPECT_EQ(run.console, system_error_line(platform.folder_as_input));
     EXPECT_EQ(dir.read("solving.out"), "");
 }
 

@@ -1,45 +1,54 @@
 #include "work_dir.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <csignal>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
-// A program that runs longer than this is taken to hang.
-static constexpr unsigned hang_seconds = 60;
-
-Work_dir::Work_dir()
+// A folder name no other run uses: create_directory fails on one that exists.
+static fs::path fresh_folder()
 {
-    std::string pattern = (fs::temp_directory_path() / "pawns-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-    dir_ = root_ / "work";
+    std::random_device seed;
+    std::mt19937_64 rng(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("pawns-test-" + std::to_string(rng() % 1000000000000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error))
+            return candidate;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+Work_dir::Work_dir() : root_(fresh_folder()), dir_(root_ / "work")
+{
     fs::create_directory(dir_);
+}
+
+Work_dir::Work_dir(const std::string& full_answer) : root_(fresh_folder())
+{
+    fs::create_directory(root_ / "work");
+    dir_ = full_device_folder(full_answer, root_ / "work");
 }
 
 Work_dir::~Work_dir()
 {
     std::error_code ignored;
+    if (dir_.parent_path() != root_)
+        for (const std::string& name : written_)
+            fs::remove(dir_ / name, ignored);
     fs::remove_all(root_, ignored);
 }
 
-void Work_dir::write(const std::string& name, const std::string& bytes) const
+void Work_dir::write(const std::string& name, const std::string& bytes)
 {
     std::ofstream out(dir_ / name, std::ios::binary);
     out << bytes;
     if (!out.flush())
         throw std::runtime_error("cannot write " + name);
+    written_.push_back(name);
 }
 
 static std::string read_file(const fs::path& file)
@@ -57,44 +66,12 @@ std::optional<std::string> Work_dir::read(const std::string& name) const
     return read_file(dir_ / name);
 }
 
-void skip_leak_check_at_exit()
-{
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-}
-
-// posix_spawn rather than fork: a sanitized test process has a huge address
-// space, and copying its page tables for every run would dominate the tests.
 Run_result Work_dir::run(const char* program) const
 {
     const fs::path console = root_ / "console";
     const fs::path errors = root_ / "errors";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error(std::string("cannot start ") + program);
-
-    // A program still running after hang_seconds is killed.
-    const int watch = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-    if (watch >= 0) {
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, hang_seconds * 1000) == 0)
-            kill(child, SIGKILL);
-        close(watch);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error("waitpid failed");
     Run_result result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = run_in_folder(program, dir_, console, errors);
     result.console = read_file(console);
     result.errors = read_file(errors);
     return result;

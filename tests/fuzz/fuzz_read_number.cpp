@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include "read_number.h"
@@ -47,7 +47,8 @@ int plain_next(const std::string& text, std::size_t& pos, std::int64_t& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const int fd = memfd_create("solving.in", 0);
+    static std::FILE* const file = std::tmpfile();
+    const int fd = file != nullptr ? fileno(file) : -1;
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size) ||
         lseek(fd, 0, SEEK_SET) != 0)
         std::abort();

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");
     if (file == nullptr)
         return 0;
-    Value_source source{file, false};
+    static Value_source source;
+    source = {file, false, 0, 0, {}};
     std::istringstream stream(bytes);
     for (int i = 0; i < 64; ++i) {
         std::int32_t got = 0, expected = 0;

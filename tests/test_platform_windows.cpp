@@ -1,0 +1,83 @@
+// The tests' platform part on Windows. The expected texts are the system's own
+// descriptions as Wine gives them, where the suite runs.
+
+#include "test_platform.h"
+
+#include <stdexcept>
+#include <string>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+const Platform_facts platform = {
+    "\r\n",
+    "Permission denied",
+    "No space left on device",
+    {2, "File not found."},
+    {5, "Access denied."},
+    {5, "Access denied."},
+    {112, "Disk full."},
+    10,
+};
+
+static constexpr DWORD hang_milliseconds = 60000;
+
+namespace {
+
+// A handle the child inherits as one of its standard streams.
+struct Inherited {
+    HANDLE handle;
+    Inherited(const std::wstring& name, DWORD access, DWORD disposition)
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        handle = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot open a standard stream for the program");
+    }
+    ~Inherited() { CloseHandle(handle); }
+    Inherited(const Inherited&) = delete;
+    Inherited& operator=(const Inherited&) = delete;
+};
+
+}  // namespace
+
+int run_in_folder(const char* program, const fs::path& dir, const fs::path& console, const fs::path& errors)
+{
+    const Inherited in(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const Inherited out(console.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
+    const Inherited err(errors.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.handle;
+    startup.hStdOutput = out.handle;
+    startup.hStdError = err.handle;
+
+    const std::wstring path = fs::path(program).wstring();
+    std::wstring command_line = L"\"" + path + L"\"";
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        dir.wstring().c_str(), &startup, &child))
+        throw std::runtime_error(std::string("cannot start ") + program);
+    CloseHandle(child.hThread);
+    DWORD status = 137;
+    if (WaitForSingleObject(child.hProcess, hang_milliseconds) == WAIT_TIMEOUT) {
+        TerminateProcess(child.hProcess, status);
+        WaitForSingleObject(child.hProcess, INFINITE);
+    }
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    return static_cast<int>(status);
+}
+
+// Windows makes no link to a device, so the build prepares one folder for
+// each answer name, holding that link, in which the tests run in turn.
+fs::path full_device_folder(const std::string& answer, const fs::path&)
+{
+    return fs::path(FULL_DEVICE_FOLDER) / answer;
+}
+
+void skip_leak_check_at_exit()
+{
+}
