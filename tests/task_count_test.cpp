@@ -104,7 +104,8 @@ TEST(TaskCount, InputThatCannotBeRead)
     const Run_result run = dir.run(TASK_COUNT);
     EXPECT_EQ(run.status, platform.folder_as_input.number);
     EXPECT_EQ(run.console, system_error_line(platform.folder_as_input));
-    EXPECT_EQ(dir.read("solving.out"), "");
+    // Where the folder fails at its opening, the answer file is never made.
+    EXPECT_EQ(dir.read("solving.out"), platform.folder_opens ? std::optional<std::string>("") : std::nullopt);
 }
 
 // The input is read in blocks of 64 KiB: a value cut by a block boundary, at

@@ -32,6 +32,7 @@ struct Platform_facts {
     System_error missing_file;      // opening a file that does not exist
     System_error folder_as_output;  // creating a file where a folder stands
     System_error folder_as_input;   // reading a folder as a file
+    bool folder_opens;              // a folder opens as a file, failing only when read
     System_error disk_full;         // writing to a full disk
     int process_runs_per_100;       // share of the many-runs tests made here: process starts cost more on some
 };

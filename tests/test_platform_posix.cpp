@@ -24,6 +24,7 @@ const Platform_facts platform = {
     {2, "No such file or directory"},
     {21, "Is a directory"},
     {21, "Is a directory"},
+    true,
     {28, "No space left on device"},
     100,
 };

@@ -16,6 +16,7 @@ const Platform_facts platform = {
     {2, "File not found."},
     {5, "Access denied."},
     {5, "Access denied."},
+    false,
     {112, "Disk full."},
     10,
 };
