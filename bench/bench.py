@@ -50,11 +50,26 @@ def dense_field(rng):
     return pawns_text(198, 198, pawns, enemies)
 
 
-def tasks_text(rng):
-    """100000 tasks with values across the whole 64-bit range."""
-    big = lambda: rng.randint(-(2**63), 2**63 - 1)
-    lines = ["100000 0"] + [f"{big()} {big()}" for _ in range(100000)]
+def tasks_text(requirements, rewards):
+    lines = ["100000 0"] + [f"{r} {w}" for r, w in zip(requirements, rewards)]
     return "\n".join(lines) + "\n"
+
+
+def twelve_digits(rng):
+    return [rng.randint(-10**12, 10**13 - 1) for _ in range(100000)]
+
+
+def full_range(rng):
+    return [rng.randint(-(2**63), 2**63 - 1) for _ in range(100000)]
+
+
+TASK_SHAPES = [
+    ("12-13 digits", lambda rng: tasks_text(twelve_digits(rng), twelve_digits(rng))),
+    ("full 64-bit range", lambda rng: tasks_text(full_range(rng), full_range(rng))),
+    ("all equal", lambda rng: tasks_text([10**12] * 100000, twelve_digits(rng))),
+    ("sorted", lambda rng: tasks_text(sorted(twelve_digits(rng)), twelve_digits(rng))),
+    ("reverse sorted", lambda rng: tasks_text(sorted(twelve_digits(rng), reverse=True), twelve_digits(rng))),
+]
 
 
 def time_once(argv, folder):
@@ -72,46 +87,61 @@ def time_once(argv, folder):
     return elapsed
 
 
-def measure(program, baseline, folder, runs):
-    """Median times of program and baseline, run alternately."""
-    times = {0: [], 1: []}
+def measure(commands, folder, runs):
+    """Median times of each command, run in turn."""
+    times = [[] for _ in commands]
     for _ in range(runs):
-        for which, argv in enumerate((program, baseline)):
+        for which, argv in enumerate(commands):
             times[which].append(time_once(argv, folder))
-    return statistics.median(times[0]), statistics.median(times[1])
+    return [statistics.median(t) for t in times]
+
+
+def make_folder(root, name, file_name, text):
+    folder = os.path.join(root, name.replace(" ", "-"))
+    os.mkdir(folder)
+    path = os.path.join(folder, file_name)
+    with open(path, "w") as f:
+        f.write(text)
+    return folder, os.path.getsize(path)
 
 
 def main():
     bin_dir = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2])
+    floor = [os.path.abspath(sys.argv[2])]
+    runs = int(sys.argv[3])
     os.environ["LC_ALL"] = "C"
     rng = random.Random(2026)
     cat = [shutil.which("cat")]
-    wc = [shutil.which("wc"), "-w"]
-    cases = [
-        ("pawn_reach", "largest board", largest_board, "pawns.in", cat, 1.5),
-        ("pawn_quick", "largest board", largest_board, "pawns.in", cat, 1.5),
-        ("pawn_sim", "queues held short", queues_held_short, "pawns.in", cat, 1.5),
-        ("pawn_sim", "stuck then walk", stuck_then_walk, "pawns.in", cat, 1.5),
-        ("pawn_sim", "dense field", dense_field, "pawns.in", cat, 1.5),
-        ("task_count", "100000 tasks", tasks_text, "solving.in", wc, 1.0),
+    pawns = [
+        ("pawn_reach", "largest board", largest_board, 1.5),
+        ("pawn_quick", "largest board", largest_board, 1.5),
+        ("pawn_sim", "queues held short", queues_held_short, 1.5),
+        ("pawn_sim", "stuck then walk", stuck_then_walk, 1.5),
+        ("pawn_sim", "dense field", dense_field, 1.5),
     ]
-    print(f"median of {runs} runs each; baseline reads the same file")
-    print(f"{'program':<11} {'input':<18} {'bytes':>8} {'ms':>7} {'base':<6} {'ms':>7} {'ratio':>6} target")
     over = 0
+    print(f"median of {runs} runs each, fresh processes on the same file")
     with tempfile.TemporaryDirectory() as root:
-        for program, name, make, file_name, base, target in cases:
-            folder = os.path.join(root, f"{program}-{name.replace(' ', '-')}")
-            os.mkdir(folder)
-            path = os.path.join(folder, file_name)
-            with open(path, "w") as f:
-                f.write(make(rng))
-            ours, theirs = measure([os.path.join(bin_dir, program)], base + [file_name], folder, runs)
+        print(f"{'program':<11} {'input':<18} {'bytes':>8} {'ms':>7} {'cat ms':>7} {'ratio':>6} target")
+        for program, name, make, target in pawns:
+            folder, size = make_folder(root, f"{program} {name}", "pawns.in", make(rng))
+            ours, theirs = measure([[os.path.join(bin_dir, program)], cat + ["pawns.in"]], folder, runs)
             ratio = ours / theirs
             over += ratio > target
-            print(f"{program:<11} {name:<18} {os.path.getsize(path):>8} {ours * 1e3:>7.2f} "
-                  f"{os.path.basename(base[0]):<6} {theirs * 1e3:>7.2f} {ratio:>6.2f} "
+            print(f"{program:<11} {name:<18} {size:>8} {ours * 1e3:>7.2f} {theirs * 1e3:>7.2f} {ratio:>6.2f} "
                   f"{'<=' if ratio <= target else '> '} {target}")
+
+        target = 1.5
+        print()
+        print(f"{'task_count':<18} {'bytes':>8} {'ms':>7} {'floor ms':>8} {'cat ms':>7} "
+              f"{'/floor':>6} {'/cat':>6} target /floor")
+        for name, make in TASK_SHAPES:
+            folder, size = make_folder(root, f"tasks {name}", "solving.in", make(rng))
+            ours, low, theirs = measure([[os.path.join(bin_dir, "task_count")], floor, cat + ["solving.in"]],
+                                        folder, runs)
+            over += ours / low > target
+            print(f"{name:<18} {size:>8} {ours * 1e3:>7.2f} {low * 1e3:>8.2f} {theirs * 1e3:>7.2f} "
+                  f"{ours / low:>6.2f} {ours / theirs:>6.2f} {'<=' if ours / low <= target else '> '} {target}")
         os.chdir(root)
     print("all within target" if over == 0 else f"{over} over target")
 
