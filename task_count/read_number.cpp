@@ -1,6 +1,7 @@
 #include "read_number.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "system_files.h"
@@ -72,6 +73,66 @@ static int read_digits(std::uint64_t& magnitude)
     }
 }
 
+// Eight bytes from p, the first in the lowest byte, whatever the machine's
+// byte order; compilers make this one load where they can.
+static std::uint64_t load8(const unsigned char* p)
+{
+    std::uint64_t bytes = 0;
+    for (int i = 7; i >= 0; --i)
+        bytes = bytes << 8 | p[i];
+    return bytes;
+}
+
+static constexpr std::uint64_t each_byte(std::uint64_t b)
+{
+    return b * 0x0101010101010101;
+}
+
+// How many of the eight bytes, from the first, are digits. A byte below '0'
+// borrows from the bytes after it, so only the first non-digit is exact,
+// which is the one that counts.
+static int digit_run(std::uint64_t bytes)
+{
+    const std::uint64_t x = bytes - each_byte('0');
+    const std::uint64_t not_digit = (x | (x + each_byte(0x76))) & each_byte(0x80);
+    return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+}
+
+// The value of the first `count` (1 to 8) digits: neighbouring digits are
+// joined into pairs, pairs into fours, fours into eight, all lanes at once.
+static std::uint64_t digits_value(std::uint64_t bytes, int count)
+{
+    std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
+    x = (x * 10 + (x >> 8)) & 0x00ff00ff00ff00ff;
+    x = (x * 100 + (x >> 16)) & 0x0000ffff0000ffff;
+    return (x * 10000 + (x >> 32)) & 0xffffffff;
+}
+
+static constexpr std::uint64_t power_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// read_digits for a run that starts at least in_block_slack bytes before the
+// end of the block, eight digits at a time. A run that fills the slack has
+// more than 19 digits, too many for any value unless they are leading zeros.
+static constexpr std::size_t in_block_slack = 24;
+
+static int read_digits_in_block(std::uint64_t& magnitude)
+{
+    const unsigned char* p = buffer + pos;
+    int count = 0;
+    for (int run = 8; run == 8 && count < static_cast<int>(in_block_slack); count += run) {
+        const std::uint64_t bytes = load8(p + count);
+        run = digit_run(bytes);
+        if (run > 0)
+            magnitude = magnitude * power_of_ten[run] + digits_value(bytes, run);
+    }
+    if (count > 19 && *p == '0') {
+        magnitude = 0;
+        return read_digits(magnitude);
+    }
+    pos += static_cast<std::size_t>(count);
+    return std::min(count, 20);
+}
+
 int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
     if (!skip_white()) {
@@ -86,7 +147,7 @@ int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
         return read_error != 0 ? read_error : invalid_numeric_format;
 
     std::uint64_t magnitude = 0;
-    const int significant = read_digits(magnitude);
+    const int significant = len - pos >= in_block_slack ? read_digits_in_block(magnitude) : read_digits(magnitude);
     if (read_error != 0)
         return read_error;
     if (pos < len && !is_white(buffer[pos]))

@@ -19,7 +19,7 @@ need_file /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
 # and the GoogleTest source to build for it.
 need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need_command wine wine
-need_command wine64 wine64
+need_file /usr/lib/wine/wine64 wine64
 need_file /usr/src/googletest/CMakeLists.txt googletest
 if command -v clang++ >/dev/null 2>&1; then
     runtime=$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a
