@@ -26,6 +26,8 @@ static bool key_less(const Entry& a, const Entry& b)
 // Below this many tasks, insertion sort is quicker than another distribution.
 static constexpr std::uint32_t small_range = 24;
 static constexpr int most_bucket_bits = 12;
+// Few enough buckets that the place each one fills next stays in the cache.
+static constexpr int distinct_bucket_bits = 8;
 
 // Stable: a task moves only past tasks with greater keys.
 static void insertion_sort(Entry* first, std::uint32_t count)
@@ -96,6 +98,72 @@ static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source)
             sort_range(first + start, next[b] - start, source + start);
 }
 
+// Sorts first[0, count) by requirement when no two requirements are equal,
+// so that any order of equal keys will do: in place, with no array beside
+// it. The buckets are cut as in sort_range, and the tasks are carried from
+// the first unfilled place of a bucket to the next free place of their own
+// bucket, one after the other, until one belongs where the walk began.
+static void sort_distinct(Entry* first, std::uint32_t count)
+{
+    if (count <= small_range) {
+        insertion_sort(first, count);
+        return;
+    }
+    std::uint64_t low = sort_key(first[0]), high = low;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        low = std::min(low, sort_key(first[i]));
+        high = std::max(high, sort_key(first[i]));
+    }
+    const int bits = std::min(distinct_bucket_bits, static_cast<int>(std::bit_width(count)));
+    const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - bits);
+    const auto bucket = [&](const Entry& e) { return static_cast<std::uint32_t>((sort_key(e) - low) >> shift); };
+    const auto buckets = static_cast<std::uint32_t>((high - low) >> shift) + 1;
+
+    std::uint32_t next[(1 << distinct_bucket_bits) + 1];
+    std::uint32_t end[1 << distinct_bucket_bits];
+    std::fill_n(next, buckets + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++next[bucket(first[i]) + 1];
+    for (std::uint32_t b = 1; b <= buckets; ++b)
+        next[b] += next[b - 1];
+    std::copy(next + 1, next + buckets + 1, end);
+
+    for (std::uint32_t b = 0; b < buckets; ++b)
+        while (next[b] < end[b]) {
+            Entry task = first[next[b]];
+            for (std::uint32_t d = bucket(task); d != b; d = bucket(task))
+                std::swap(task, first[next[d]++]);
+            first[next[b]++] = task;
+        }
+
+    for (std::uint32_t b = 0, start = 0; b < buckets; start = end[b++])
+        if (end[b] - start > 1)
+            sort_distinct(first + start, end[b] - start);
+}
+
+// When the requirements span few enough bits, each one is rewritten, in its
+// own field, as its distance from the least one followed by the task's place
+// in the file. Those keys are distinct and sort in the stable order, so the
+// tasks are sorted in place by them and the requirements then written back.
+static bool sorted_with_places(Entry* first, std::uint32_t count)
+{
+    std::uint64_t low = sort_key(first[0]), high = low;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        low = std::min(low, sort_key(first[i]));
+        high = std::max(high, sort_key(first[i]));
+    }
+    const int place_bits = static_cast<int>(std::bit_width(count - 1));
+    if (std::bit_width(high - low) + place_bits > 64)
+        return false;
+    const auto as_requirement = [](std::uint64_t key) { return static_cast<std::int64_t>(key ^ (std::uint64_t{1} << 63)); };
+    for (std::uint32_t i = 0; i < count; ++i)
+        first[i].requirement = as_requirement((sort_key(first[i]) - low) << place_bits | i);
+    sort_distinct(first, count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        first[i].requirement = as_requirement((sort_key(first[i]) >> place_bits) + low);
+    return true;
+}
+
 // Tasks already in order need no sorting, and tasks in falling order only
 // turning round, with each run of equal keys turned back to keep file order.
 static bool sorted_by_turning(Entry* first, Entry* last)
@@ -116,7 +184,8 @@ static bool sorted_by_turning(Entry* first, Entry* last)
 
 void sort_entries(std::int32_t count)
 {
-    if (count < 2 || sorted_by_turning(entries + 1, entries + 1 + count))
+    if (count < 2 || sorted_by_turning(entries + 1, entries + 1 + count) ||
+        sorted_with_places(entries + 1, static_cast<std::uint32_t>(count)))
         return;
     sort_range(entries + 1, static_cast<std::uint32_t>(count), sources);
 }
