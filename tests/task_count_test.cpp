@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <fstream>
+#include <functional>
 #include <random>
 
+#include "plain_number.h"
+#include "read_number.h"
+#include "system_files.h"
 #include "tasks.h"
 #include "work_dir.h"
 
@@ -177,6 +183,113 @@ TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
             ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
                 << "round " << round << " position " << i;
         ASSERT_EQ(count_solved(level, count), plain_count(level, tasks)) << "round " << round;
+    }
+}
+
+// Sorts and counts one list of tasks both ways.
+void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, const std::string& what)
+{
+    const auto count = static_cast<std::int32_t>(tasks.size());
+    std::copy(tasks.begin(), tasks.end(), entries + 1);
+    exchange_sort(tasks);
+    sort_entries(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
+            << what << ", position " << i;
+    ASSERT_EQ(count_solved(level, count), plain_count(level, tasks)) << what;
+}
+
+// Shapes the sort treats apart: keys in order or in falling order (with
+// equal runs), all equal, a range narrow enough to fold the file place into
+// the key and one just too wide for it, the whole 64-bit range, and many
+// equal keys among few distinct ones. The rewards tell equal keys apart.
+TEST(TaskCount, SortAgreesWithExchangeSortOnEveryShape)
+{
+    std::mt19937_64 rng(29);
+    for (int count : {2, 25, 300, 2500}) {
+        const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
+        const std::uint64_t widest_folded = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
+        // Spans exactly `span` above the least value: the first two tasks hold both ends.
+        const auto spread = [&](int i, std::uint64_t span) {
+            const std::uint64_t offset = i == 0 ? span : i == 1 ? 0 : rng() % span;
+            return static_cast<std::int64_t>(offset ^ (std::uint64_t{1} << 63));
+        };
+        struct Shape {
+            const char* name;
+            std::function<std::int64_t(int)> requirement;
+        };
+        const std::vector<Shape> shapes = {
+            {"in order", [&](int i) { return std::int64_t{i / 3}; }},
+            {"falling", [&](int i) { return std::int64_t{-i / 3}; }},
+            {"all equal", [&](int) { return std::int64_t{42}; }},
+            {"few distinct", [&](int) { return static_cast<std::int64_t>(rng() % 5) - 2; }},
+            {"twelve digits", [&](int) { return static_cast<std::int64_t>(rng() % 11000000000000) - 1000000000000; }},
+            {"widest folded range", [&](int i) { return spread(i, widest_folded); }},
+            {"one bit too wide to fold", [&](int i) { return spread(i, widest_folded + 1); }},
+            {"whole range", [&](int) { return static_cast<std::int64_t>(rng()); }},
+            {"whole range, few distinct", [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
+        };
+        for (const Shape& shape : shapes) {
+            std::vector<Entry> tasks(count);
+            for (int i = 0; i < count; ++i)
+                tasks[i] = {shape.requirement(i), static_cast<std::int64_t>(rng() % 7) - 3};
+            expect_like_exchange_sort(tasks, static_cast<std::int64_t>(rng()) >> (rng() % 64),
+                                      std::string(shape.name) + ", " + std::to_string(count) + " tasks");
+        }
+    }
+}
+
+// Reads text from a real file, value after value, with task_count's reader
+// and with the plain parser, until the first error or the end of the text.
+void expect_reader_like_plain(const std::string& text, const std::string& what)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "task-reader-test.in").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    System_file file = 0;
+    ASSERT_EQ(open_input(path.c_str(), file), 0);
+    start_reading(file);
+    std::size_t pos = 0;
+    for (int value = 0; pos < text.size(); ++value) {
+        std::int64_t got = 0, expected = 0;
+        const int error = read_number(got, INT64_MIN, INT64_MAX);
+        const int expected_error = plain::next_number(text, pos, expected);
+        ASSERT_EQ(error, expected_error) << what << ", value " << value;
+        ASSERT_EQ(got, expected) << what << ", value " << value;
+        if (error != 0)
+            break;
+    }
+    EXPECT_EQ(close_file(file), 0);
+    std::filesystem::remove(path);
+}
+
+// The reader on digit runs of every length, with signs, leading zeros and
+// every kind of end, against the plain parser. Runs stand both far from the
+// end of a 64 KiB block and close to it, where the reader takes its careful
+// path.
+TEST(TaskCount, ReaderAgreesWithPlainParser)
+{
+    std::string tokens;
+    for (int digits = 1; digits <= 26; ++digits)
+        for (const char* sign : {"", "-", "+"})
+            for (int zeros : {0, 1, 3, 20})
+                for (char end : {' ', '\n', '\t'}) {
+                    std::string run;
+                    for (int i = 0; i < digits; ++i)
+                        run += static_cast<char>('1' + (i + digits) % 9);
+                    tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + run + end;
+                }
+    const std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
+                                          "-9223372036854775809", "00000000000000000000000099999999999999999999"};
+    for (std::size_t padding : {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
+        const std::string blank(padding, ' ');
+        expect_reader_like_plain(blank + tokens, "padding " + std::to_string(padding));
+        for (const std::string& token : bad) {
+            expect_reader_like_plain(blank + token + " 5", token + " after padding " + std::to_string(padding));
+            expect_reader_like_plain(blank + "7 " + token, token + " at the end after padding " + std::to_string(padding));
+        }
     }
 }
 
