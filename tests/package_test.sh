@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a build, unpacks it into a scratch folder
+# (no system install) and runs the unpacked programs on bundled examples.
+#   tests/package_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 source=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >/dev/null
+deb=$(ls "$scratch"/package/*.deb)
+dpkg-deb -x "$deb" "$scratch/root"
+dpkg-deb -f "$deb" Package Version Section Description | head -3
+[ -z "$(dpkg-deb -f "$deb" Depends)" ] || { echo "unexpected dependencies"; exit 1; }
+
+for program in pawn_reach pawn_sim pawn_quick task_count; do
+    [ -x "$scratch/root/usr/bin/$program" ] || { echo "missing /usr/bin/$program"; exit 1; }
+    [ -f "$scratch/root/usr/share/man/man1/$program.1" ] || { echo "missing the page of $program"; exit 1; }
+done
+
+# Runs an unpacked program on an example; compares the answer file's bytes.
+check() {
+    local program=$1 example=$2 input=$3 output=$4 expected=$5 dir
+    dir=$(mktemp -d "$scratch/run.XXXXXX")
+    cp "$source/examples/$example" "$dir/$input"
+    (cd "$dir" && "$scratch/root/usr/bin/$program")
+    if [ "$(od -An -c "$dir/$output")" != "$(printf "$expected" | od -An -c)" ]; then
+        echo "$program on $example: got $(od -An -c "$dir/$output")"
+        exit 1
+    fi
+}
+check pawn_reach pawns/corner-trap.in pawns.in pawns.out 'YES\n'
+check pawn_sim pawns/corner-trap.in pawns.in pawns.out 'NO'
+check pawn_quick pawns/single-column.in pawns.in pawns.out 'NO\n'
+check task_count solving/out-of-order.in solving.in solving.out '3\r\n'
+echo "the unpacked package answers the examples"
