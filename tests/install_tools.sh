@@ -12,6 +12,7 @@ need_command ninja ninja-build
 need_command g++ g++
 need_command clang++ clang
 need_command python3 python3
+need_command mandoc mandoc
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
