@@ -41,6 +41,49 @@ static void insertion_sort(Entry* first, std::uint32_t count)
     }
 }
 
+struct Key_range {
+    std::uint64_t low, high;
+};
+
+static Key_range key_range(const Entry* first, std::uint32_t count)
+{
+    Key_range range{sort_key(first[0]), sort_key(first[0])};
+    for (std::uint32_t i = 1; i < count; ++i) {
+        range.low = std::min(range.low, sort_key(first[i]));
+        range.high = std::max(range.high, sort_key(first[i]));
+    }
+    return range;
+}
+
+// A key range cut into equal buckets, about as many as there are tasks and
+// at most 1 << most_bits, so that a bucket spans a fraction of the range.
+struct Buckets {
+    std::uint64_t low;
+    int shift;
+    std::uint32_t count;
+
+    Buckets(Key_range range, std::uint32_t tasks, int most_bits)
+        : low(range.low),
+          shift(std::max(0, static_cast<int>(std::bit_width(range.high - range.low)) -
+                                std::min(most_bits, static_cast<int>(std::bit_width(tasks))))),
+          count(static_cast<std::uint32_t>((range.high - range.low) >> shift) + 1)
+    {
+    }
+
+    std::uint32_t of(const Entry& e) const { return static_cast<std::uint32_t>((sort_key(e) - low) >> shift); }
+};
+
+// Sets next[b] to where bucket b starts, for every bucket and one past them.
+static void bucket_starts(const Entry* first, std::uint32_t count, const Buckets& buckets, std::uint32_t* next)
+{
+    // Only the buckets in use are cleared: most ranges need few.
+    std::fill_n(next, buckets.count + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++next[buckets.of(first[i]) + 1];
+    for (std::uint32_t b = 1; b <= buckets.count; ++b)
+        next[b] += next[b - 1];
+}
+
 // Sorts first[0, count), stably. The key range is cut into about as many
 // equal buckets as there are tasks; each task's place is its bucket's next
 // free one, so the tasks of a bucket keep their order; the tasks are moved to
@@ -53,27 +96,14 @@ static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source)
         insertion_sort(first, count);
         return;
     }
-    std::uint64_t low = sort_key(first[0]), high = low;
-    for (std::uint32_t i = 1; i < count; ++i) {
-        low = std::min(low, sort_key(first[i]));
-        high = std::max(high, sort_key(first[i]));
-    }
-    if (low == high)
+    const Key_range range = key_range(first, count);
+    if (range.low == range.high)
         return;
-    const int bits = std::min(most_bucket_bits, static_cast<int>(std::bit_width(count)));
-    const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - bits);
-    const auto bucket = [&](const Entry& e) { return static_cast<std::uint32_t>((sort_key(e) - low) >> shift); };
-    const auto buckets = static_cast<std::uint32_t>((high - low) >> shift) + 1;
-
-    // Only the buckets in use are cleared: most ranges need few.
+    const Buckets buckets(range, count, most_bucket_bits);
     std::uint32_t next[(1 << most_bucket_bits) + 1];
-    std::fill_n(next, buckets + 1, 0);
+    bucket_starts(first, count, buckets, next);
     for (std::uint32_t i = 0; i < count; ++i)
-        ++next[bucket(first[i]) + 1];
-    for (std::uint32_t b = 1; b <= buckets; ++b)
-        next[b] += next[b - 1];
-    for (std::uint32_t i = 0; i < count; ++i)
-        source[next[bucket(first[i])]++] = i;
+        source[next[buckets.of(first[i])]++] = i;
 
     // Each cycle of the permutation is walked once: a place takes the task
     // its source names, and is then marked done. Walking the small array of
@@ -93,7 +123,7 @@ static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source)
     }
 
     // next[b] is now where bucket b ends.
-    for (std::uint32_t b = 0, start = 0; b < buckets; start = next[b++])
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = next[b++])
         if (next[b] - start > 1)
             sort_range(first + start, next[b] - start, source + start);
 }
@@ -109,34 +139,21 @@ static void sort_distinct(Entry* first, std::uint32_t count)
         insertion_sort(first, count);
         return;
     }
-    std::uint64_t low = sort_key(first[0]), high = low;
-    for (std::uint32_t i = 1; i < count; ++i) {
-        low = std::min(low, sort_key(first[i]));
-        high = std::max(high, sort_key(first[i]));
-    }
-    const int bits = std::min(distinct_bucket_bits, static_cast<int>(std::bit_width(count)));
-    const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - bits);
-    const auto bucket = [&](const Entry& e) { return static_cast<std::uint32_t>((sort_key(e) - low) >> shift); };
-    const auto buckets = static_cast<std::uint32_t>((high - low) >> shift) + 1;
-
+    const Buckets buckets(key_range(first, count), count, distinct_bucket_bits);
     std::uint32_t next[(1 << distinct_bucket_bits) + 1];
     std::uint32_t end[1 << distinct_bucket_bits];
-    std::fill_n(next, buckets + 1, 0);
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++next[bucket(first[i]) + 1];
-    for (std::uint32_t b = 1; b <= buckets; ++b)
-        next[b] += next[b - 1];
-    std::copy(next + 1, next + buckets + 1, end);
+    bucket_starts(first, count, buckets, next);
+    std::copy(next + 1, next + buckets.count + 1, end);
 
-    for (std::uint32_t b = 0; b < buckets; ++b)
+    for (std::uint32_t b = 0; b < buckets.count; ++b)
         while (next[b] < end[b]) {
             Entry task = first[next[b]];
-            for (std::uint32_t d = bucket(task); d != b; d = bucket(task))
+            for (std::uint32_t d = buckets.of(task); d != b; d = buckets.of(task))
                 std::swap(task, first[next[d]++]);
             first[next[b]++] = task;
         }
 
-    for (std::uint32_t b = 0, start = 0; b < buckets; start = end[b++])
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = end[b++])
         if (end[b] - start > 1)
             sort_distinct(first + start, end[b] - start);
 }
@@ -147,11 +164,7 @@ static void sort_distinct(Entry* first, std::uint32_t count)
 // tasks are sorted in place by them and the requirements then written back.
 static bool sorted_with_places(Entry* first, std::uint32_t count)
 {
-    std::uint64_t low = sort_key(first[0]), high = low;
-    for (std::uint32_t i = 1; i < count; ++i) {
-        low = std::min(low, sort_key(first[i]));
-        high = std::max(high, sort_key(first[i]));
-    }
+    const auto [low, high] = key_range(first, count);
     const int place_bits = static_cast<int>(std::bit_width(count - 1));
     if (std::bit_width(high - low) + place_bits > 64)
         return false;
