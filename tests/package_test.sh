@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >/dev/null
 deb=$(ls "$scratch"/package/*.deb)
 dpkg-deb -x "$deb" "$scratch/root"
-dpkg-deb -f "$deb" Package Version Section Description | head -3
+dpkg-deb -f "$deb" Package Version Section
 [ -z "$(dpkg-deb -f "$deb" Depends)" ] || { echo "unexpected dependencies"; exit 1; }
 
 for program in pawn_reach pawn_sim pawn_quick task_count; do

@@ -166,6 +166,8 @@ TEST(PawnsFiles, AnswerThatCannotBeWritten)
         EXPECT_EQ(run.status, 1) << program.name;
         EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.cannot_create));
 
+        if (!full_device_available())
+            continue;
         Work_dir full("pawns.out");
         full.write("pawns.in", "3 3 1 0 1");
         run = full.run(program.path);

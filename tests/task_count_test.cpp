@@ -89,18 +89,20 @@ TEST(TaskCount, MissingInputFile)
 
 TEST(TaskCount, AnswerThatCannotBeWritten)
 {
-    Work_dir full("solving.out");
-    full.write("solving.in", "1 1 1 1");
-    Run_result run = full.run(TASK_COUNT);
-    EXPECT_EQ(run.status, platform.disk_full.number);
-    EXPECT_EQ(run.console, system_error_line(platform.disk_full));
-
     Work_dir folder;
     folder.write("solving.in", "1 1 1 1");
     std::filesystem::create_directory(folder.path() / "solving.out");
-    run = folder.run(TASK_COUNT);
+    Run_result run = folder.run(TASK_COUNT);
     EXPECT_EQ(run.status, platform.folder_as_output.number);
     EXPECT_EQ(run.console, system_error_line(platform.folder_as_output));
+
+    if (!full_device_available())
+        GTEST_SKIP() << "no always-full device here";
+    Work_dir full("solving.out");
+    full.write("solving.in", "1 1 1 1");
+    run = full.run(TASK_COUNT);
+    EXPECT_EQ(run.status, platform.disk_full.number);
+    EXPECT_EQ(run.console, system_error_line(platform.disk_full));
 }
 
 TEST(TaskCount, InputThatCannotBeRead)

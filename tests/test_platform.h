@@ -10,6 +10,10 @@
 int run_in_folder(const char* program, const std::filesystem::path& dir, const std::filesystem::path& console,
                   const std::filesystem::path& errors);
 
+// Whether full_device_folder can give a folder here: not every system has a
+// device that is always full, nor a way to link to one.
+bool full_device_available();
+
 // A folder in which the file named answer is a link to a device that is always
 // full. May make it in fresh, an empty folder of the caller's.
 std::filesystem::path full_device_folder(const std::string& answer, const std::filesystem::path& fresh);

@@ -80,6 +80,11 @@ int run_in_folder(const char* program, const fs::path& dir, const fs::path& cons
     return wait_for(child);
 }
 
+bool full_device_available()
+{
+    return fs::exists("/dev/full");
+}
+
 fs::path full_device_folder(const std::string& answer, const fs::path& fresh)
 {
     fs::create_symlink("/dev/full", fresh / answer);

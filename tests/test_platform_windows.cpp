@@ -72,8 +72,14 @@ int run_in_folder(const char* program, const fs::path& dir, const fs::path& cons
     return static_cast<int>(status);
 }
 
-// Windows makes no link to a device, so the build prepares one folder for
-// each answer name, holding that link, in which the tests run in turn.
+// Windows makes no link to a device, so a build whose tests run under Wine
+// prepares one folder for each answer name, holding a link to the host's
+// always-full device, in which the tests run in turn. Elsewhere it is empty.
+bool full_device_available()
+{
+    return FULL_DEVICE_FOLDER[0] != '\0';
+}
+
 fs::path full_device_folder(const std::string& answer, const fs::path&)
 {
     return fs::path(FULL_DEVICE_FOLDER) / answer;
