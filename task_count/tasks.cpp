@@ -90,13 +90,9 @@ static void bucket_starts(const Entry* first, std::uint32_t count, const Buckets
 // their places in place, along the cycles of the permutation; then each bucket
 // is sorted the same way. A bucket spans a fraction of its range, so the
 // recursion is shallow whatever the keys, and equal keys are never moved.
-static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source)
+// range is the key range of first[0, count).
+static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source, Key_range range)
 {
-    if (count <= small_range) {
-        insertion_sort(first, count);
-        return;
-    }
-    const Key_range range = key_range(first, count);
     if (range.low == range.high)
         return;
     const Buckets buckets(range, count, most_bucket_bits);
@@ -123,9 +119,13 @@ static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source)
     }
 
     // next[b] is now where bucket b ends.
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = next[b++])
-        if (next[b] - start > 1)
-            sort_range(first + start, next[b] - start, source + start);
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = next[b++]) {
+        const std::uint32_t size = next[b] - start;
+        if (size > small_range)
+            sort_range(first + start, size, source + start, key_range(first + start, size));
+        else
+            insertion_sort(first + start, size);
+    }
 }
 
 // Sorts first[0, count) by requirement when no two requirements are equal,
@@ -162,9 +162,9 @@ static void sort_distinct(Entry* first, std::uint32_t count)
 // own field, as its distance from the least one followed by the task's place
 // in the file. Those keys are distinct and sort in the stable order, so the
 // tasks are sorted in place by them and the requirements then written back.
-static bool sorted_with_places(Entry* first, std::uint32_t count)
+static bool sorted_with_places(Entry* first, std::uint32_t count, Key_range range)
 {
-    const auto [low, high] = key_range(first, count);
+    const auto [low, high] = range;
     const int place_bits = static_cast<int>(std::bit_width(count - 1));
     if (std::bit_width(high - low) + place_bits > 64)
         return false;
@@ -197,10 +197,12 @@ static bool sorted_by_turning(Entry* first, Entry* last)
 
 void sort_entries(std::int32_t count)
 {
-    if (count < 2 || sorted_by_turning(entries + 1, entries + 1 + count) ||
-        sorted_with_places(entries + 1, static_cast<std::uint32_t>(count)))
+    if (count < 2 || sorted_by_turning(entries + 1, entries + 1 + count))
         return;
-    sort_range(entries + 1, static_cast<std::uint32_t>(count), sources);
+    const auto tasks = static_cast<std::uint32_t>(count);
+    const Key_range range = key_range(entries + 1, tasks);
+    if (!sorted_with_places(entries + 1, tasks, range))
+        sort_range(entries + 1, tasks, sources, range);
 }
 
 std::int32_t count_solved(std::int64_t level, std::int32_t count)
