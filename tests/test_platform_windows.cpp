@@ -22,6 +22,10 @@ const Platform_facts platform = {
 };
 
 static constexpr DWORD hang_milliseconds = 60000;
+// Under Wine on a busy machine a process start now and then fails for a
+// moment; a program that cannot be started at all still fails, after these.
+static constexpr int start_attempts = 5;
+static constexpr DWORD start_pause_milliseconds = 200;
 
 namespace {
 
@@ -34,7 +38,8 @@ struct Inherited {
         handle = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            throw std::runtime_error("cannot open a standard stream for the program");
+            throw std::runtime_error("cannot open a standard stream for the program: error " +
+                                     std::to_string(GetLastError()));
     }
     ~Inherited() { CloseHandle(handle); }
     Inherited(const Inherited&) = delete;
@@ -57,10 +62,16 @@ int run_in_folder(const char* program, const fs::path& dir, const fs::path& cons
 
     const std::wstring path = fs::path(program).wstring();
     std::wstring command_line = L"\"" + path + L"\"";
+    const std::wstring folder = dir.wstring();
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        dir.wstring().c_str(), &startup, &child))
-        throw std::runtime_error(std::string("cannot start ") + program);
+    for (int attempt = 1; !CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          folder.c_str(), &startup, &child);
+         ++attempt) {
+        const DWORD error = GetLastError();
+        if (attempt == start_attempts)
+            throw std::runtime_error(std::string("cannot start ") + program + ": error " + std::to_string(error));
+        Sleep(start_pause_milliseconds * attempt);
+    }
     CloseHandle(child.hThread);
     DWORD status = 137;
     if (WaitForSingleObject(child.hProcess, hang_milliseconds) == WAIT_TIMEOUT) {

@@ -8,7 +8,7 @@ export WINEPREFIX=${PAWNS_WINEPREFIX:-${HOME:-/tmp}/.cache/pawns-wine}
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and asking for them would stall.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$(dirname "$WINEPREFIX")"
+mkdir -p "$WINEPREFIX"
 
 case "${1:-}" in
 --start-server)
@@ -19,7 +19,8 @@ case "${1:-}" in
         [ "$fd" -gt 2 ] && eval "exec $fd>&-"
     done
     exec </dev/null >/dev/null 2>&1
-    wineserver -p
+    # A server still up from an earlier run is used as it is.
+    wineserver -p || true
     # Makes the prefix on its first use and starts the services.
     exec wineboot ;;
 --stop-server)
