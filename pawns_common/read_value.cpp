@@ -41,8 +41,8 @@ bool read_value(Value_source& source, std::int32_t& value)
     }
 
     // The magnitude stops growing once it passes the limit, so it never overflows.
-    const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
-                                        : std::numeric_limits<std::int32_t>::max();
+    const std::int64_t limit =
+        negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()} : std::numeric_limits<std::int32_t>::max();
     std::int64_t magnitude = 0;
     do {
         if (magnitude <= limit)

@@ -12,8 +12,7 @@ static char answer_file[64];
 
 [[noreturn]] static void fail_answer()
 {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name, answer_file,
-                 std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name, answer_file, std::strerror(errno));
     std::exit(EXIT_FAILURE);
 }
 
@@ -39,7 +38,6 @@ void check_limit(const char* name, long value, long limit)
 {
     if (value <= limit)
         return;
-    std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_name, name, value,
-                 limit);
+    std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_name, name, value, limit);
     std::exit(EXIT_FAILURE);
 }

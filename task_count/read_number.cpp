@@ -156,7 +156,8 @@ int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     const std::uint64_t limit = std::uint64_t{1} << 63;
     if (significant > 19 || magnitude > limit || (!negative && magnitude == limit))
         return invalid_numeric_format;
-    const std::int64_t result = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    const std::int64_t result =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     if (result < min || result > max)
         return invalid_numeric_format;
     value = result;

@@ -26,9 +26,9 @@ int open_input(const char* name, System_file& file)
 
 int create_output(const char* name, System_file& file)
 {
-    return opened(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr),
-                  file);
+    return opened(
+        CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+        file);
 }
 
 int read_block(System_file file, unsigned char* buffer, std::size_t size, std::size_t& got)

@@ -168,7 +168,9 @@ static bool sorted_with_places(Entry* first, std::uint32_t count, Key_range rang
     const int place_bits = static_cast<int>(std::bit_width(count - 1));
     if (std::bit_width(high - low) + place_bits > 64)
         return false;
-    const auto as_requirement = [](std::uint64_t key) { return static_cast<std::int64_t>(key ^ (std::uint64_t{1} << 63)); };
+    const auto as_requirement = [](std::uint64_t key) {
+        return static_cast<std::int64_t>(key ^ (std::uint64_t{1} << 63));
+    };
     for (std::uint32_t i = 0; i < count; ++i)
         first[i].requirement = as_requirement((sort_key(first[i]) - low) << place_bits | i);
     sort_distinct(first, count);

@@ -9,14 +9,14 @@
 
 struct Board {
     int n = 0, m = 0;
-    std::vector<int> pawns;                        // start columns, in file order
-    std::vector<std::pair<int, int>> enemies;      // (row, column)
+    std::vector<int> pawns;                    // start columns, in file order
+    std::vector<std::pair<int, int>> enemies;  // (row, column)
 };
 
 inline std::string board_text(const Board& b)
 {
-    std::string text = std::to_string(b.n) + " " + std::to_string(b.m) + " " + std::to_string(b.pawns.size()) +
-                       " " + std::to_string(b.enemies.size()) + "\n";
+    std::string text = std::to_string(b.n) + " " + std::to_string(b.m) + " " + std::to_string(b.pawns.size()) + " " +
+                       std::to_string(b.enemies.size()) + "\n";
     for (int c : b.pawns)
         text += std::to_string(c) + "\n";
     for (auto [r, c] : b.enemies)

@@ -59,12 +59,11 @@ TEST(PawnsFiles, BoardEdgeCases)
         {"column 1 never takes to the left", "3 3 1 1\n1\n2 1\n", false, false, true},
         {"column m never takes to the right", "3 3 1 1\n3\n2 3\n", false, false, true},
         {"after a take, an enemy straight behind blocks", "3 3 1 3\n1\n2 1\n2 2\n3 2\n", false, false, true},
-        {"after a take, a diagonal enemy behind it opens a way", "3 3 1 4\n1\n2 1\n2 2\n3 2\n3 3\n", true, true,
-         true},
+        {"after a take, a diagonal enemy behind it opens a way", "3 3 1 4\n1\n2 1\n2 2\n3 2\n3 3\n", true, true, true},
         {"an enemy on row 1 changes nothing", "2 2 1 2\n1\n1 1\n1 2\n", true, true, true},
         {"a pawn on the start cell of an enemy still moves", "2 1 2 1\n1 1\n1 1\n", true, true, false},
-        {"a take goes before a step, and the enemy taken is gone for the next pawn",
-         "3 3 2 3\n1 3\n2 2\n2 3\n3 2\n", true, false, true},
+        {"a take goes before a step, and the enemy taken is gone for the next pawn", "3 3 2 3\n1 3\n2 2\n2 3\n3 2\n",
+         true, false, true},
         {"stacked pawns queue behind a stuck one", "4 1 2 1\n1 1\n4 1\n", false, false, false},
     };
     for (const Verdicts& c : cases)
@@ -82,8 +81,7 @@ TEST(PawnsFiles, ReadingRules)
         {"a value ends at the first byte that is not a digit", "3 1 1 1 1 2-1", true, true, false},
         {"a non-numeric value and all after it read as 0", "3 3 1 1 2 2abc 2", true, true, true},
         {"a truncated file: the missing pawn has column 0", "3 3 2 0 1", true, true, true},
-        {"a truncated pair keeps the last column read in the shared game", "3 1 1 2\n1\n1 1\n2", true, false,
-         false},
+        {"a truncated pair keeps the last column read in the shared game", "3 1 1 2\n1\n1 1\n2", true, false, false},
         {"a non-numeric header", "three 3 1 0 1", false, false, true},
         {"a leading plus sign", "+3 +1 +1 +0 +1", true, true, false},
         {"a negative count reads nothing", "3 3 -1 -5 1 2 2", false, false, true},
@@ -164,7 +162,8 @@ TEST(PawnsFiles, AnswerThatCannotBeWritten)
         std::filesystem::create_directory(folder.path() / "pawns.out");
         Run_result run = folder.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
-        EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.cannot_create));
+        EXPECT_EQ(run.errors,
+                  text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.cannot_create));
 
         if (!full_device_available())
             continue;

@@ -72,7 +72,8 @@ TEST(TaskCount, Answers)
         {"a count beyond 32 bits", "2147483648 5", 106, "", bad_number},
         {"a level beyond 64 bits", "1 9223372036854775808 1 1", 106, "", bad_number},
         {"a requirement beyond 64 bits", "1 0 -9223372036854775809 1", 106, "", bad_number},
-        {"more tasks than it holds", "100001 5\n", 201, "", text_line("Runtime error 201: more tasks than the 100000 it holds")},
+        {"more tasks than it holds", "100001 5\n", 201, "",
+         text_line("Runtime error 201: more tasks than the 100000 it holds")},
     };
     for (const Case& c : cases)
         expect_run(c);
@@ -229,7 +230,8 @@ TEST(TaskCount, SortAgreesWithExchangeSortOnEveryShape)
             {"widest folded range", [&](int i) { return spread(i, widest_folded); }},
             {"one bit too wide to fold", [&](int i) { return spread(i, widest_folded + 1); }},
             {"whole range", [&](int) { return static_cast<std::int64_t>(rng()); }},
-            {"whole range, few distinct", [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
+            {"whole range, few distinct",
+             [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
         };
         for (const Shape& shape : shapes) {
             std::vector<Entry> tasks(count);
@@ -283,14 +285,23 @@ TEST(TaskCount, ReaderAgreesWithPlainParser)
                         run += static_cast<char>('1' + (i + digits) % 9);
                     tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + run + end;
                 }
-    const std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
-                                          "-9223372036854775809", "00000000000000000000000099999999999999999999"};
-    for (std::size_t padding : {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
+    const std::vector<std::string> bad = {"12x",
+                                          "1-2",
+                                          "-",
+                                          "+",
+                                          "--1",
+                                          "+-1",
+                                          "9223372036854775808",
+                                          "-9223372036854775809",
+                                          "00000000000000000000000099999999999999999999"};
+    for (std::size_t padding :
+         {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
         const std::string blank(padding, ' ');
         expect_reader_like_plain(blank + tokens, "padding " + std::to_string(padding));
         for (const std::string& token : bad) {
             expect_reader_like_plain(blank + token + " 5", token + " after padding " + std::to_string(padding));
-            expect_reader_like_plain(blank + "7 " + token, token + " at the end after padding " + std::to_string(padding));
+            expect_reader_like_plain(blank + "7 " + token,
+                                     token + " at the end after padding " + std::to_string(padding));
         }
     }
 }

@@ -3,9 +3,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <cstdio>
 #include <unistd.h>
 
 #include "plain_number.h"
