@@ -11,6 +11,13 @@ static unsigned char buffer[1 << 16];
 static std::size_t pos, len;
 static int read_error;
 
+// Where the value being read began in the block, and what of it an earlier
+// block held, so that a value found bad can be shown as it stood. Copied only
+// when a block ends inside a value.
+static std::size_t token_start;
+static char carried[shown_token_bytes];
+static std::size_t carried_len;
+
 void start_reading(System_file file)
 {
     source = file;
@@ -26,6 +33,15 @@ static bool refill()
     read_error = read_block(source, buffer, sizeof buffer, len);
     pos = 0;
     return len > 0;
+}
+
+// refill() for a block that ends inside a value: keeps the value's start.
+static bool refill_in_token()
+{
+    for (std::size_t i = token_start; i < len && carried_len < sizeof carried; ++i)
+        carried[carried_len++] = static_cast<char>(buffer[i]);
+    token_start = 0;
+    return refill();
 }
 
 static bool is_white(unsigned c)
@@ -68,7 +84,7 @@ static int read_digits(std::uint64_t& magnitude)
             magnitude = magnitude * 10 + d;
         significant = static_cast<int>(std::min<std::ptrdiff_t>(significant + (p - first), 20));
         pos = static_cast<std::size_t>(p - buffer);
-        if (pos < len || !refill())
+        if (pos < len || !refill_in_token())
             return significant;
     }
 }
@@ -139,10 +155,12 @@ int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
         value = 0;
         return read_error;
     }
+    token_start = pos;
+    carried_len = 0;
     const bool negative = buffer[pos] == '-';
     if (buffer[pos] == '-' || buffer[pos] == '+')
         if (++pos == len)
-            refill();
+            refill_in_token();
     if (pos == len || digit(buffer[pos]) > 9)
         return read_error != 0 ? read_error : invalid_numeric_format;
 
@@ -162,4 +180,34 @@ int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
         return invalid_numeric_format;
     value = result;
     return 0;
+}
+
+int input_error()
+{
+    return read_error;
+}
+
+Token_text bad_token()
+{
+    Token_text token{{}, 0, true};
+    std::size_t digits = 0;
+    const auto keep = [&](unsigned char c) {
+        if (token.size < sizeof token.bytes)
+            token.bytes[token.size] = static_cast<char>(c);
+        const bool sign = token.size == 0 && (c == '-' || c == '+');
+        digits += digit(c) <= 9;
+        token.integer = token.integer && (sign || digit(c) <= 9);
+        ++token.size;
+    };
+    for (std::size_t i = 0; i < carried_len; ++i)
+        keep(static_cast<unsigned char>(carried[i]));
+    // The rest of the value, across blocks if need be.
+    for (pos = token_start;; pos = 0) {
+        for (; pos < len && !is_white(buffer[pos]); ++pos)
+            keep(buffer[pos]);
+        if (pos < len || !refill())
+            break;
+    }
+    token.integer = token.integer && digits > 0;
+    return token;
 }

@@ -13,6 +13,11 @@ need_command g++ g++
 need_command clang++ clang
 need_command python3 python3
 need_command mandoc mandoc
+# The habits the test command checks: format, static analysis, scripts, YAML.
+need_command clang-format clang-format
+need_command clang-tidy clang-tidy
+need_command shellcheck shellcheck
+need_command yamllint yamllint
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/lib/x86_64-linux-gnu/libc.a libc6-dev

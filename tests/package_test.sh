@@ -24,7 +24,7 @@ check() {
     dir=$(mktemp -d "$scratch/run.XXXXXX")
     cp "$source/examples/$example" "$dir/$input"
     (cd "$dir" && "$scratch/root/usr/bin/$program")
-    if [ "$(od -An -c "$dir/$output")" != "$(printf "$expected" | od -An -c)" ]; then
+    if [ "$(od -An -c "$dir/$output")" != "$(printf '%b' "$expected" | od -An -c)" ]; then
         echo "$program on $example: got $(od -An -c "$dir/$output")"
         exit 1
     fi

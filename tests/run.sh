@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite three times: an optimised g++ build, a
-# clang build under AddressSanitizer and UndefinedBehaviorSanitizer that also
-# runs the fuzz targets briefly, and the Windows programs cross-built with
-# MinGW-w64 and run under Wine.
+# Builds and runs the whole test suite: an optimised g++ build and the lint
+# checks on it, a clang build under AddressSanitizer and UndefinedBehaviorSanitizer
+# that also runs the fuzz targets briefly, and the Windows programs cross-built
+# with MinGW-w64 and run under Wine. Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tests/install_tools.sh
 cmake --workflow --preset release
+bash tests/lint.sh build-release
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows

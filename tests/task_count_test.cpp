@@ -37,12 +37,18 @@ void expect_run(const Case& c)
     EXPECT_EQ(run.errors, "") << c.what;
 }
 
-const std::string bad_number = text_line("Runtime error 106: invalid numeric format");
+// The console line for a bad value: the value as read, and which it was.
+std::string bad_number(const std::string& shown, const std::string& place, int bits = 0)
+{
+    const std::string why = bits == 0 ? " is not a number (" : " does not fit " + std::to_string(bits) + " bits (";
+    return text_line("Runtime error 106: invalid numeric format: " + shown + why + place + " in solving.in)");
+}
 
 // The console line of a failed open, read, write or close.
-std::string system_error_line(const System_error& error)
+std::string system_error_line(const System_error& error, const std::string& action, const std::string& file)
 {
-    return text_line("Runtime error " + std::to_string(error.number) + ": " + error.text);
+    return text_line("Runtime error " + std::to_string(error.number) + ": cannot " + action + " " + file + ": " +
+                     error.text);
 }
 
 TEST(TaskCount, Answers)
@@ -64,16 +70,23 @@ TEST(TaskCount, Answers)
         {"the level wraps past the smallest value",
          "2 -9223372036854775808\n-9223372036854775808 -1\n9223372036854775807 0\n", 0, "2\r\n", ""},
         {"values after the last task are ignored", "1 1\n1 1\n junk", 0, "1\r\n", ""},
-        {"a bad count", "x 5\n", 106, "", bad_number},
-        {"a bad level", "1 5z\n1 1\n", 106, "", bad_number},
-        {"a bad value in the middle", "3 5\n1 1\n2 1-1\n3 3\n", 106, "", bad_number},
-        {"a sign alone", "1 5 - 1", 106, "", bad_number},
-        {"a sign at the end of the file", "1 5 -", 106, "", bad_number},
-        {"a count beyond 32 bits", "2147483648 5", 106, "", bad_number},
-        {"a level beyond 64 bits", "1 9223372036854775808 1 1", 106, "", bad_number},
-        {"a requirement beyond 64 bits", "1 0 -9223372036854775809 1", 106, "", bad_number},
+        {"a bad count", "x 5\n", 106, "", bad_number("\"x\"", "task count")},
+        {"a bad level", "1 5z\n1 1\n", 106, "", bad_number("\"5z\"", "starting level")},
+        {"a bad value in the middle", "3 5\n1 1\n2 1-1\n3 3\n", 106, "", bad_number("\"1-1\"", "reward of task 2")},
+        {"a sign alone", "1 5 - 1", 106, "", bad_number("\"-\"", "requirement of task 1")},
+        {"a sign at the end of the file", "1 5 -", 106, "", bad_number("\"-\"", "requirement of task 1")},
+        {"a count beyond 32 bits", "2147483648 5", 106, "", bad_number("\"2147483648\"", "task count", 32)},
+        {"a level beyond 64 bits", "1 9223372036854775808 1 1", 106, "",
+         bad_number("\"9223372036854775808\"", "starting level", 64)},
+        {"a requirement beyond 64 bits", "1 0 -9223372036854775809 1", 106, "",
+         bad_number("\"-9223372036854775809\"", "requirement of task 1", 64)},
+        {"a value that cannot be shown is escaped", "2 5 1 1 2 \x01\xff\"a\\", 106, "",
+         bad_number("\"\\x01\\xff\\x22a\\x5c\"", "reward of task 2")},
+        {"a long value is cut", "1 1 1 " + std::string(60, '7'), 106, "",
+         bad_number("\"" + std::string(40, '7') + "\"...", "reward of task 1", 64)},
         {"more tasks than it holds", "100001 5\n", 201, "",
-         text_line("Runtime error 201: more tasks than the 100000 it holds")},
+         text_line("Runtime error 201: range check error: 100001 tasks, more than the 100000 it holds (task count in "
+                   "solving.in)")},
     };
     for (const Case& c : cases)
         expect_run(c);
@@ -84,7 +97,7 @@ TEST(TaskCount, MissingInputFile)
     Work_dir dir;
     const Run_result run = dir.run(TASK_COUNT);
     EXPECT_EQ(run.status, platform.missing_file.number);
-    EXPECT_EQ(run.console, system_error_line(platform.missing_file));
+    EXPECT_EQ(run.console, system_error_line(platform.missing_file, "open", "solving.in"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "solving.out"));
 }
 
@@ -95,7 +108,7 @@ TEST(TaskCount, AnswerThatCannotBeWritten)
     std::filesystem::create_directory(folder.path() / "solving.out");
     Run_result run = folder.run(TASK_COUNT);
     EXPECT_EQ(run.status, platform.folder_as_output.number);
-    EXPECT_EQ(run.console, system_error_line(platform.folder_as_output));
+    EXPECT_EQ(run.console, system_error_line(platform.folder_as_output, "create", "solving.out"));
 
     if (!full_device_available())
         GTEST_SKIP() << "no always-full device here";
@@ -103,7 +116,7 @@ TEST(TaskCount, AnswerThatCannotBeWritten)
     full.write("solving.in", "1 1 1 1");
     run = full.run(TASK_COUNT);
     EXPECT_EQ(run.status, platform.disk_full.number);
-    EXPECT_EQ(run.console, system_error_line(platform.disk_full));
+    EXPECT_EQ(run.console, system_error_line(platform.disk_full, "write", "solving.out"));
 }
 
 TEST(TaskCount, InputThatCannotBeRead)
@@ -112,7 +125,8 @@ TEST(TaskCount, InputThatCannotBeRead)
     std::filesystem::create_directory(dir.path() / "solving.in");
     const Run_result run = dir.run(TASK_COUNT);
     EXPECT_EQ(run.status, platform.folder_as_input.number);
-    EXPECT_EQ(run.console, system_error_line(platform.folder_as_input));
+    EXPECT_EQ(run.console,
+              system_error_line(platform.folder_as_input, platform.folder_opens ? "read" : "open", "solving.in"));
     // Where the folder fails at its opening, the answer file is never made.
     EXPECT_EQ(dir.read("solving.out"), platform.folder_opens ? std::optional<std::string>("") : std::nullopt);
 }
@@ -125,7 +139,10 @@ TEST(TaskCount, ValuesAcrossBlockBoundaries)
         const std::string head = "1 0\n";
         const std::string padding(65536 - before - head.size(), ' ');
         expect_run({"-12345 across the boundary", head + padding + "-12345 7\n", 0, "1\r\n", ""});
-        expect_run({"12x45 across the boundary", head + padding + "12x45 7\n", 106, "", bad_number});
+        expect_run({"12x45 across the boundary", head + padding + "12x45 7\n", 106, "",
+                    bad_number("\"12x45\"", "requirement of task 1")});
+        expect_run({"-x across the boundary", head + padding + "-x 7\n", 106, "",
+                    bad_number("\"-x\"", "requirement of task 1")});
         expect_run({"+0012 across the boundary", head + padding + "+0012 7\n", 0, "0\r\n", ""});
     }
 }

@@ -14,7 +14,7 @@ case "${1:-}" in
 --start-server)
     # The server and Wine's own services outlive this script: they must hold
     # none of the caller's pipes, or the caller waits for them to end.
-    for fd in /proc/$$/fd/*; do
+    for fd in "/proc/$$/fd/"*; do
         fd=${fd##*/}
         [ "$fd" -gt 2 ] && eval "exec $fd>&-"
     done
