@@ -4,7 +4,9 @@
 // "YES" otherwise, written as a line to "pawns.out". The pawns and enemies
 // are never read.
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,8 +16,13 @@ static std::int32_t n, m, k;
 
 int main()
 {
-    if (open_task_files("pawn_quick", input_name().c_str(), output_name().c_str()))
-        std::cin >> n >> m >> k;
+    if (open_task_files("pawn_quick", input_name().c_str(), output_name().c_str())) {
+        // Extraction reads through the C stream, which keeps the reason a read failed.
+        const bool read_n = static_cast<bool>(std::cin >> n);
+        std::cin >> m >> k;
+        if (std::ferror(stdin) != 0)
+            report_unreadable_input(errno, !read_n);
+    }
     write_verdict(m == 1 && k >= 1 ? verdict_no : verdict_yes, true);
     return EXIT_SUCCESS;
 }

@@ -106,5 +106,7 @@ int main()
     input.file = stdin;
     input.failed = !open_task_files("pawn_reach", input_name().c_str(), output_name().c_str());
     read_instance();
+    if (input.error != 0)
+        report_unreadable_input(input.error, input.values == 0);
     sweep();
 }

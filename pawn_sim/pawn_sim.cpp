@@ -47,6 +47,8 @@ int main()
     input.file = stdin;
     input.failed = !open_task_files("pawn_sim", "pawns.in", "pawns.out");
     read_pieces();
+    if (input.error != 0)
+        report_unreadable_input(input.error, input.values == 0);
     write_verdict(play_moves() ? verdict_yes : verdict_no, false);
     return EXIT_SUCCESS;
 }

@@ -1,5 +1,6 @@
 #include "read_value.h"
 
+#include <cerrno>
 #include <limits>
 
 static bool is_white(int c)
@@ -17,8 +18,11 @@ static int next_byte(Value_source& source)
     if (source.pos == source.len) {
         source.pos = 0;
         source.len = std::fread(source.buffer, 1, sizeof source.buffer, source.file);
-        if (source.len == 0)
+        if (source.len == 0) {
+            if (std::ferror(source.file) != 0 && source.error == 0)
+                source.error = errno;
             return EOF;
+        }
     }
     return source.buffer[source.pos++];
 }
@@ -58,6 +62,7 @@ bool read_value(Value_source& source, std::int32_t& value)
         source.failed = true;
     }
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    source.values += !source.failed;
     return !source.failed;
 }
 

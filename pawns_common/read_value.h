@@ -19,6 +19,8 @@ struct Value_source {
     bool failed;
     std::size_t pos, len;
     unsigned char buffer[1 << 14];
+    int error;            // errno of a failed read of the file, else 0
+    std::int32_t values;  // values read so far
 };
 
 bool read_value(Value_source& source, std::int32_t& value);

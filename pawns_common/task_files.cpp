@@ -8,6 +8,7 @@
 // Kept for the messages: the caller's strings may be gone by then. The program
 // is named by its own name, never by the path it was started with.
 static const char* program_name = "";
+static char input_file[64];
 static char answer_file[64];
 
 [[noreturn]] static void fail_answer()
@@ -19,11 +20,20 @@ static char answer_file[64];
 bool open_task_files(const char* program, const char* in_name, const char* out_name)
 {
     program_name = program;
+    std::snprintf(input_file, sizeof input_file, "%s", in_name);
     std::snprintf(answer_file, sizeof answer_file, "%s", out_name);
-    bool input_open = std::freopen(in_name, "r", stdin) != nullptr;
+    const bool input_open = std::freopen(in_name, "r", stdin) != nullptr;
+    if (!input_open)
+        report_unreadable_input(errno, true);
     if (std::freopen(out_name, "w", stdout) == nullptr)
         fail_answer();
     return input_open;
+}
+
+void report_unreadable_input(int error, bool empty)
+{
+    std::fprintf(stderr, "%s: cannot read %s: %s; answering %s\n", program_name, input_file, std::strerror(error),
+                 empty ? "for an empty board" : "from the values read before it");
 }
 
 void write_verdict(const char* word, bool as_line)

@@ -15,7 +15,7 @@ echo "clang-format: ${#cxx[@]} files formatted"
 # with warnings as errors instead.
 mapfile -t programs < <(git ls-files 'pawns_common/*.cpp' 'pawn_reach/*.cpp' 'pawn_sim/*.cpp' \
     'pawn_quick/*.cpp' 'task_count/*.cpp' | grep -v '_windows\.cpp$')
-clang-tidy --quiet -p "$build" "${programs[@]}"
+clang-tidy --quiet -p "$build" "${programs[@]}" 2>&1 | { grep -v "warnings generated" || true; }
 echo "clang-tidy: ${#programs[@]} program sources without findings"
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iostream>
+
 #include <string>
 #include <vector>
 
@@ -95,14 +99,42 @@ TEST(PawnsFiles, ReadingRules)
         expect_verdicts(c);
 }
 
-TEST(PawnsFiles, MissingInputFile)
+// An input that cannot be read reads as empty: the verdict is for an empty
+// board, and one line on standard error says why.
+TEST(PawnsFiles, InputThatCannotBeRead)
 {
-    for (auto [program, yes] : {std::pair{pawn_reach, false}, {pawn_sim, false}, {pawn_quick, true}}) {
-        Work_dir dir;
-        const Run_result run = dir.run(program.path);
-        EXPECT_EQ(run.status, 0) << program.name;
-        EXPECT_EQ(dir.read("pawns.out"), answer(program, yes)) << program.name;
-    }
+    struct Unreadable {
+        const char* what;
+        std::function<void(Work_dir&)> make;
+        std::string reason;
+    };
+    const std::vector<Unreadable> cases = {
+        {"missing", [](Work_dir&) {}, "No such file or directory"},
+        {"a folder", [](Work_dir& dir) { std::filesystem::create_directory(dir.path() / "pawns.in"); },
+         platform.cannot_read_folder},
+        {"no permission",
+         [](Work_dir& dir) {
+             dir.write("pawns.in", "3 1 1 0 1");
+             std::filesystem::permissions(dir.path() / "pawns.in", std::filesystem::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Unreadable& c : cases)
+        for (auto [program, yes] : {std::pair{pawn_reach, false}, {pawn_sim, false}, {pawn_quick, true}}) {
+            Work_dir dir;
+            c.make(dir);
+            const auto input = dir.path() / "pawns.in";
+            if (std::filesystem::is_regular_file(input) && std::ifstream(input).is_open()) {
+                std::cout << "skipped " << c.what << ": the file is still readable here (run as root?)\n";
+                continue;
+            }
+            const Run_result run = dir.run(program.path);
+            EXPECT_EQ(run.status, 0) << c.what << ", " << program.name;
+            EXPECT_EQ(dir.read("pawns.out"), answer(program, yes)) << c.what << ", " << program.name;
+            EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot read pawns.in: " + c.reason +
+                                            "; answering for an empty board"))
+                << c.what;
+        }
 }
 
 TEST(PawnsFiles, RefusesWhatItCannotHold)

@@ -30,15 +30,16 @@ struct System_error {
 
 // What differs by platform, as the tests expect it.
 struct Platform_facts {
-    const char* line_end;           // ends a line written to a text-mode file
-    const char* cannot_create;      // the C library's text when the answer file is a folder
-    const char* no_space;           // the C library's text when the disk is full
-    System_error missing_file;      // opening a file that does not exist
-    System_error folder_as_output;  // creating a file where a folder stands
-    System_error folder_as_input;   // reading a folder as a file
-    bool folder_opens;              // a folder opens as a file, failing only when read
-    System_error disk_full;         // writing to a full disk
-    int process_runs_per_100;       // share of the many-runs tests made here: process starts cost more on some
+    const char* line_end;            // ends a line written to a text-mode file
+    const char* cannot_create;       // the C library's text when the answer file is a folder
+    const char* cannot_read_folder;  // the C library's text when the input file is a folder
+    const char* no_space;            // the C library's text when the disk is full
+    System_error missing_file;       // opening a file that does not exist
+    System_error folder_as_output;   // creating a file where a folder stands
+    System_error folder_as_input;    // reading a folder as a file
+    bool folder_opens;               // a folder opens as a file, failing only when read
+    System_error disk_full;          // writing to a full disk
+    int process_runs_per_100;        // share of the many-runs tests made here: process starts cost more on some
 };
 
 extern const Platform_facts platform;

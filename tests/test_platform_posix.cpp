@@ -20,6 +20,7 @@ extern char** environ;
 const Platform_facts platform = {
     "\n",
     "Is a directory",
+    "Is a directory",
     "No space left on device",
     {2, "No such file or directory"},
     {21, "Is a directory"},

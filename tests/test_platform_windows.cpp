@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 const Platform_facts platform = {
     "\r\n",
     "Permission denied",
+    "Permission denied",
     "No space left on device",
     {2, "File not found."},
     {5, "Access denied."},
