@@ -24,15 +24,41 @@ answer() {
     rm -rf "$dir"
 }
 
-printf '%-34s %-11s %-11s %-11s\n' "pawns example" pawn_reach pawn_sim pawn_quick
+# What sets the three pawns programs apart on each example.
+about() {
+    case $1 in
+    corner-trap.in) echo "Alone, the pawn steps to (2,2) and on. Played together it takes left first, as" \
+        "pawn_sim always does, and is then stuck behind (3,1)." ;;
+    no-pawns.in) echo "No pawn, so none arrives; pawn_quick reads the header alone and says NO only for a" \
+        "single column that holds a pawn." ;;
+    open-board.in) echo "Room for all: every program says YES." ;;
+    single-column.in) echo "The first pawn walks up the lone column; pawn_quick says NO for any single" \
+        "column that holds a pawn." ;;
+    take-around-a-block.in) echo "Blocked straight ahead, the pawn takes (2,3) and steps on: all agree." ;;
+    take-before-step.in) echo "Alone, the pawn in column 1 steps straight up. Together, it takes (2,2) first," \
+        "a take going before a step, and is stuck behind (3,2); the other pawn's take is gone and (2,3) blocks it." ;;
+    *) echo "" ;;
+    esac
+}
+
 for example in examples/pawns/*.in; do
-    printf '%-34s %-11s %-11s %-11s\n' "$(basename "$example")" \
+    name=$(basename "$example")
+    echo "== $name"
+    python3 examples/picture.py board "$example"
+    printf '  pawn_reach %s   pawn_sim %s   pawn_quick %s\n' \
         "$(answer pawn_reach "$example" pawns.in pawns.out)" \
         "$(answer pawn_sim "$example" pawns.in pawns.out)" \
         "$(answer pawn_quick "$example" pawns.in pawns.out)"
+    printf '  %s\n\n' "$(about "$name")"
 done
-echo
-printf '%-34s %s\n' "solving example" task_count
+
 for example in examples/solving/*.in; do
-    printf '%-34s %s\n' "$(basename "$example")" "$(answer task_count "$example" solving.in solving.out)"
+    echo "== $(basename "$example")"
+    count=$(answer task_count "$example" solving.in solving.out)
+    echo "  task_count: $count"
+    case $count in
+    exit*) ;;
+    *) python3 examples/picture.py tasks "$example" "$count" ;;
+    esac
+    echo
 done

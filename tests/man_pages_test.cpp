@@ -65,4 +65,20 @@ TEST(ManPages, ExamplesGiveTheAnswersShown)
     }
 }
 
+// Every page names the project and its version where the system's name
+// would stand, so a page always says which release it describes.
+TEST(ManPages, NameTheProjectAndItsVersion)
+{
+    const std::string pages = MAN_PAGES_DIR;
+    for (const char* path :
+         {"/pawn_reach/pawn_reach.1", "/pawn_sim/pawn_sim.1", "/pawn_quick/pawn_quick.1", "/task_count/task_count.1"}) {
+        std::ifstream page(pages + path);
+        std::string os_line;
+        for (std::string line; std::getline(page, line);)
+            if (line.rfind(".Os", 0) == 0)
+                os_line = line;
+        EXPECT_EQ(os_line, std::string(".Os pawns-and-tasks ") + PROJECT_VERSION) << path;
+    }
+}
+
 }  // namespace

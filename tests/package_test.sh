@@ -13,9 +13,18 @@ dpkg-deb -x "$deb" "$scratch/root"
 dpkg-deb -f "$deb" Package Version Section
 [ -z "$(dpkg-deb -f "$deb" Depends)" ] || { echo "unexpected dependencies"; exit 1; }
 
+# Debian's checker, where it is installed: no error and no warning.
+if command -v lintian >/dev/null 2>&1; then
+    status=0
+    findings=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+    grep -v 'running with root privileges' <<<"$findings" || true
+    [ "$status" -eq 0 ] || { echo "lintian finds errors or warnings"; exit 1; }
+    echo "lintian: no error or warning"
+fi
+
 for program in pawn_reach pawn_sim pawn_quick task_count; do
     [ -x "$scratch/root/usr/bin/$program" ] || { echo "missing /usr/bin/$program"; exit 1; }
-    [ -f "$scratch/root/usr/share/man/man1/$program.1" ] || { echo "missing the page of $program"; exit 1; }
+    [ -f "$scratch/root/usr/share/man/man1/$program.1.gz" ] || { echo "missing the page of $program"; exit 1; }
 done
 
 # Runs an unpacked program on an example; compares the answer file's bytes.

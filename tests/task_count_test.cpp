@@ -83,7 +83,7 @@ TEST(TaskCount, Answers)
         {"a value that cannot be shown is escaped", "2 5 1 1 2 \x01\xff\"a\\", 106, "",
          bad_number("\"\\x01\\xff\\x22a\\x5c\"", "reward of task 2")},
         {"a long value is cut", "1 1 1 " + std::string(60, '7'), 106, "",
-         bad_number("\"" + std::string(40, '7') + "\"...", "reward of task 1", 64)},
+         bad_number(std::string("\"") + std::string(40, '7') + "\"...", "reward of task 1", 64)},
         {"more tasks than it holds", "100001 5\n", 201, "",
          text_line("Runtime error 201: range check error: 100001 tasks, more than the 100000 it holds (task count in "
                    "solving.in)")},
