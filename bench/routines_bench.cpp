@@ -14,12 +14,11 @@ namespace {
 void queues_held_short(benchmark::State& state)
 {
     for (auto _ : state) {
-        clear_game();
-        n = m = max_side;
-        for (int i = 0; i < max_pawns; ++i)
+        new_game(sim_max_side, sim_max_side);
+        for (int i = 0; i < sim_max_pawns; ++i)
             place_pawn(1 + 2 * (i % 99));
-        for (int c = 1; c <= max_side; c += 2)
-            place_enemy(max_side, c);
+        for (int c = 1; c <= sim_max_side; c += 2)
+            place_enemy(sim_max_side, c);
         benchmark::DoNotOptimize(play_moves());
     }
 }

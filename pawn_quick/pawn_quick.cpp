@@ -5,24 +5,21 @@
 // are never read.
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <sstream>
 
-#include "task_files.h"
+#include "quick.h"
 
-static std::int32_t n, m, k;
+static std::istringstream nothing;
 
 int main()
 {
-    if (open_task_files("pawn_quick", input_name().c_str(), output_name().c_str())) {
-        // Extraction reads through the C stream, which keeps the reason a read failed.
-        const bool read_n = static_cast<bool>(std::cin >> n);
-        std::cin >> m >> k;
-        if (std::ferror(stdin) != 0)
-            report_unreadable_input(errno, !read_n);
-    }
-    write_verdict(m == 1 && k >= 1 ? verdict_no : verdict_yes, true);
-    return EXIT_SUCCESS;
+    const bool opened = open_task_files("pawn_quick", input_name().c_str(), output_name().c_str());
+    int values_read = 0;
+    const Pawns_answer answer = quick_answer(opened ? std::cin : nothing, values_read);
+    // Extraction reads through the C stream, which keeps the reason a read failed.
+    if (opened && std::ferror(stdin) != 0)
+        report_unreadable_input(errno, values_read == 0);
+    return write_answer(answer, true);
 }

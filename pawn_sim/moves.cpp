@@ -1,22 +1,25 @@
 #include "moves.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
-std::int32_t n, m;
-std::int32_t board[board_side * board_side];
-std::int32_t pawn_row[max_pawns];
-std::int32_t pawn_col[max_pawns];
-std::int32_t pawn_count;
+static std::int32_t n, m;
+static std::int32_t board[board_side * board_side];
+static std::int32_t pawn_row[sim_max_pawns];
+static std::int32_t pawn_col[sim_max_pawns];
+static std::int32_t pawn_count;
+// A game uses rows 0 to n + 1 only; the next one clears just those.
+static std::int32_t rows_used;
 
 // Which pawn stands on a cell, as its number plus one (0: none). Past row 1 a
 // cell holds at most one pawn; on row 1 pawns may share a start column, and
 // they queue there in file order, since the first always moves before the rest.
 static std::uint16_t first_on[board_side * board_side];
-static std::uint16_t next_on_start[max_pawns];
+static std::uint16_t next_on_start[sim_max_pawns];
 
 // The pawns that can move: only the first of a queue is ever marked.
-static std::uint64_t movable[(max_pawns + 63) / 64];
+static std::uint64_t movable[(sim_max_pawns + 63) / 64];
 
 static std::int32_t cell(std::int32_t row, std::int32_t col)
 {
@@ -31,7 +34,7 @@ static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
     board[cell(row, col)] = PAWN;
 }
 
-bool try_capture_left(std::int32_t i)
+static bool try_capture_left(std::int32_t i)
 {
     if (board[cell(pawn_row[i] + 1, pawn_col[i] - 1)] != ENEMY)
         return false;
@@ -39,7 +42,7 @@ bool try_capture_left(std::int32_t i)
     return true;
 }
 
-bool try_capture_right(std::int32_t i)
+static bool try_capture_right(std::int32_t i)
 {
     if (board[cell(pawn_row[i] + 1, pawn_col[i] + 1)] != ENEMY)
         return false;
@@ -47,7 +50,7 @@ bool try_capture_right(std::int32_t i)
     return true;
 }
 
-bool try_step_forward(std::int32_t i)
+static bool try_step_forward(std::int32_t i)
 {
     if (pawn_row[i] >= n || board[cell(pawn_row[i] + 1, pawn_col[i])] != EMPTY)
         return false;
@@ -62,7 +65,7 @@ static bool on_board(std::int32_t row, std::int32_t col)
 
 void place_pawn(std::int32_t col)
 {
-    if (!on_board(1, col) || pawn_count == max_pawns)
+    if (!on_board(1, col) || pawn_count == sim_max_pawns)
         return;
     board[cell(1, col)] = PAWN;
     pawn_row[pawn_count] = 1;
@@ -170,10 +173,24 @@ bool play_moves()
     return false;
 }
 
-void clear_game()
+void new_game(std::int32_t rows, std::int32_t cols)
 {
-    std::memset(board, 0, sizeof board);
-    std::memset(first_on, 0, sizeof first_on);
+    const std::size_t used = static_cast<std::size_t>(rows_used + 2) * board_side;
+    std::memset(board, 0, used * sizeof board[0]);
+    std::memset(first_on, 0, used * sizeof first_on[0]);
     std::memset(movable, 0, sizeof movable);
+    n = rows;
+    m = cols;
+    rows_used = std::clamp(rows, 0, sim_max_side);
     pawn_count = 0;
+}
+
+std::int32_t pawns_in_play()
+{
+    return pawn_count;
+}
+
+Pawn_place pawn_place(std::int32_t i)
+{
+    return {pawn_row[i], pawn_col[i]};
 }

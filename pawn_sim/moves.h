@@ -1,36 +1,35 @@
 #pragma once
-// The shared board of pawn_sim and the moves played on it.
+// The shared board of pawn_sim and the game played on it.
 //
-// Cell (r, c) of the input is board element r * board_side + c; row 0 and
-// column 0 exist so that every move can look at columns c - 1 and c + 1 and at
-// row r + 1 without a bounds test.
+// Cell (r, c) of the input is a cell of a board_side x board_side table;
+// row 0 and column 0 exist so that every move can look at columns c - 1 and
+// c + 1 and at row r + 1 without a bounds test.
 
 #include <cstdint>
 
 inline constexpr std::int32_t board_side = 200;
-inline constexpr std::int32_t max_side = board_side - 2;
-inline constexpr std::int32_t max_pawns = 1000;
+// What pawn_sim holds; larger input is refused.
+inline constexpr std::int32_t sim_max_side = board_side - 2;
+inline constexpr std::int32_t sim_max_pawns = 1000;
 
 enum Cell_state : std::int32_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
 
-extern std::int32_t n, m;
-extern std::int32_t board[board_side * board_side];
-extern std::int32_t pawn_row[max_pawns];
-extern std::int32_t pawn_col[max_pawns];
-extern std::int32_t pawn_count;
+// Starts a game on an empty board of rows x cols, each at most sim_max_side.
+void new_game(std::int32_t rows, std::int32_t cols);
 
-// n and m must be set, and at most max_side. Pieces off the board are left out.
+// Pieces off the board are left out, and so are pawns past sim_max_pawns.
 void place_pawn(std::int32_t col);
 void place_enemy(std::int32_t row, std::int32_t col);
-
-bool try_capture_left(std::int32_t i);
-bool try_capture_right(std::int32_t i);
-bool try_step_forward(std::int32_t i);
 
 // Plays until no pawn can move: at every turn the lowest-numbered pawn that
 // can move makes its preferred move (take left, take right, step). Returns
 // whether a pawn stands on row n; it stops as soon as one does.
 bool play_moves();
 
-// Forgets the pieces of an earlier game.
-void clear_game();
+// The pawns in play, in the order they were placed, and where each stands.
+struct Pawn_place {
+    std::int32_t row, col;
+    bool operator==(const Pawn_place&) const = default;
+};
+std::int32_t pawns_in_play();
+Pawn_place pawn_place(std::int32_t i);

@@ -16,15 +16,38 @@ static bool is_digit(int c)
 static int next_byte(Value_source& source)
 {
     if (source.pos == source.len) {
+        if (source.file == nullptr)
+            return EOF;
         source.pos = 0;
-        source.len = std::fread(source.buffer, 1, sizeof source.buffer, source.file);
+        source.len = std::fread(source.block, 1, sizeof source.block, source.file);
         if (source.len == 0) {
             if (std::ferror(source.file) != 0 && source.error == 0)
                 source.error = errno;
             return EOF;
         }
     }
-    return source.buffer[source.pos++];
+    return source.bytes[source.pos++];
+}
+
+void read_from_file(Value_source& source, std::FILE* file, bool opened)
+{
+    source.file = file;
+    source.bytes = source.block;
+    source.pos = source.len = 0;
+    source.failed = !opened;
+    source.error = 0;
+    source.values = 0;
+}
+
+void read_from_bytes(Value_source& source, const unsigned char* data, std::size_t size)
+{
+    source.file = nullptr;
+    source.bytes = data;
+    source.pos = 0;
+    source.len = size;
+    source.failed = false;
+    source.error = 0;
+    source.values = 0;
 }
 
 bool read_value(Value_source& source, std::int32_t& value)

@@ -12,16 +12,23 @@
 #include <cstdint>
 #include <cstdio>
 
-// Reads the file through its own block buffer: the bytes are then looked at
-// without a call or a lock per byte, and a value's last byte can be put back.
+// Reads a file through its own block buffer, so the bytes are looked at
+// without a call or a lock per byte and a value's last byte can be put back;
+// or reads bytes already in memory, for a run in process.
 struct Value_source {
-    std::FILE* file;
-    bool failed;
+    std::FILE* file;  // nullptr: all the bytes are in memory
+    const unsigned char* bytes;
     std::size_t pos, len;
-    unsigned char buffer[1 << 14];
+    bool failed;
     int error;            // errno of a failed read of the file, else 0
     std::int32_t values;  // values read so far
+    unsigned char block[1 << 14];
 };
+
+// Starts reading file; a file that could not be opened reads as empty.
+void read_from_file(Value_source& source, std::FILE* file, bool opened);
+// Starts reading the size bytes at data, which must outlive the reading.
+void read_from_bytes(Value_source& source, const unsigned char* data, std::size_t size);
 
 bool read_value(Value_source& source, std::int32_t& value);
 

@@ -36,18 +36,27 @@ void report_unreadable_input(int error, bool empty)
                  empty ? "for an empty board" : "from the values read before it");
 }
 
-void write_verdict(const char* word, bool as_line)
+bool within_limit(Pawns_answer& answer, const char* program, const char* name, long value, long limit)
 {
-    if (std::fputs(word, stdout) == EOF || (as_line && std::putchar('\n') == EOF))
+    if (value <= limit)
+        return true;
+    answer.verdict = nullptr;
+    std::snprintf(answer.refusal, sizeof answer.refusal, "%s: %s = %ld is above the limit %ld", program, name, value,
+                  limit);
+    return false;
+}
+
+int write_answer(const Pawns_answer& answer, bool as_line)
+{
+    if (answer.verdict == nullptr) {
+        std::fprintf(stderr, "%s\n", answer.refusal);
+        if (std::fclose(stdout) != 0)
+            fail_answer();
+        return EXIT_FAILURE;
+    }
+    if (std::fputs(answer.verdict, stdout) == EOF || (as_line && std::putchar('\n') == EOF))
         fail_answer();
     if (std::fclose(stdout) != 0)
         fail_answer();
-}
-
-void check_limit(const char* name, long value, long limit)
-{
-    if (value <= limit)
-        return;
-    std::fprintf(stderr, "%s: %s = %ld is above the limit %ld\n", program_name, name, value, limit);
-    std::exit(EXIT_FAILURE);
+    return EXIT_SUCCESS;
 }

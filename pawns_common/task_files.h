@@ -1,6 +1,7 @@
 #pragma once
 // The files of the pawns programs: names, reopening the standard streams onto
-// them, writing the verdict, and refusing input beyond what a program holds.
+// them, and writing what a run answers: a verdict, or a refusal of input
+// beyond what the program holds.
 
 #include <string>
 
@@ -12,6 +13,22 @@ inline constexpr char verdict_no[] = "NO";
 
 std::string input_name();   // task_stem + ".in"
 std::string output_name();  // task_stem + ".out"
+
+// What one run of a pawns program answers. The programs' logic fills it from
+// the input alone; only main touches the files.
+struct Pawns_answer {
+    const char* verdict;  // verdict_yes or verdict_no; nullptr when refused
+    char refusal[96];     // then the line for standard error, without its line end
+};
+
+inline Pawns_answer verdict_answer(bool yes)
+{
+    return {yes ? verdict_yes : verdict_no, {}};
+}
+
+// Refuses input beyond what a program holds: false, with the refusal in
+// answer, when value is above limit.
+bool within_limit(Pawns_answer& answer, const char* program, const char* name, long value, long limit);
 
 // Reopens standard input onto in_name and standard output onto out_name, both
 // in text mode. Returns false when the input cannot be opened: it then reads as
@@ -25,10 +42,8 @@ bool open_task_files(const char* program, const char* in_name, const char* out_n
 // values were read, for those values. The run goes on to its verdict.
 void report_unreadable_input(int error, bool empty);
 
-// Writes the verdict word, followed by a newline when as_line, and closes
-// standard output. An answer that cannot be written ends the run with status 1.
-void write_verdict(const char* word, bool as_line);
-
-// Refuses input beyond what a program holds: a value above its limit ends the
-// run with status 1 and one line on standard error, and no verdict.
-void check_limit(const char* name, long value, long limit);
+// Writes the answer: the verdict word to standard output, followed by a
+// newline when as_line, or the refusal to standard error. Closes standard
+// output and returns the exit status: 0 for a verdict, 1 for a refusal. An
+// answer that cannot be written ends the run with status 1.
+int write_answer(const Pawns_answer& answer, bool as_line);

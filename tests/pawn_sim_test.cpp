@@ -16,16 +16,14 @@ struct Fast_result {
 
 Fast_result play(const Board& b)
 {
-    clear_game();
-    n = b.n;
-    m = b.m;
+    new_game(b.n, b.m);
     for (int c : b.pawns)
         place_pawn(c);
     for (auto [r, c] : b.enemies)
         place_enemy(r, c);
     Fast_result result{play_moves(), {}};
-    for (int i = 0; i < pawn_count; ++i)
-        result.pawns.emplace_back(pawn_row[i], pawn_col[i]);
+    for (int i = 0; i < pawns_in_play(); ++i)
+        result.pawns.emplace_back(pawn_place(i).row, pawn_place(i).col);
     return result;
 }
 
@@ -90,11 +88,11 @@ TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
 TEST(PawnSim, MoveOperationsStayOnTheBoardAtItsEdges)
 {
     Board b;
-    b.n = b.m = max_side;
-    for (int c : {1, max_side, 1, max_side})
+    b.n = b.m = sim_max_side;
+    for (int c : {1, sim_max_side, 1, sim_max_side})
         b.pawns.push_back(c);
-    for (int r = 1; r <= max_side; ++r)
-        for (int c : {1, 2, max_side - 1, max_side})
+    for (int r = 1; r <= sim_max_side; ++r)
+        for (int c : {1, 2, sim_max_side - 1, sim_max_side})
             if (r % 3 != 0)
                 b.enemies.emplace_back(r, c);
     expect_same_game(b);

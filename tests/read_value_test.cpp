@@ -19,7 +19,7 @@ void expect_like_stream(const std::string& text, int count)
     ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
     std::rewind(file);
     static Value_source source;
-    source = {file, false, 0, 0, {}, 0, 0};
+    read_from_file(source, file, true);
     std::istringstream stream(text);
     for (int i = 0; i < count; ++i) {
         std::int32_t got = 0, expected = 0;

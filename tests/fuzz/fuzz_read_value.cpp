@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == nullptr)
         return 0;
     static Value_source source;
-    source = {file, false, 0, 0, {}, 0, 0};
+    read_from_file(source, file, true);
     std::istringstream stream(bytes);
     for (int i = 0; i < 64; ++i) {
         std::int32_t got = 0, expected = 0;

@@ -1,0 +1,117 @@
+// Pawns do not interact, and an enemy one pawn takes stays on the board for
+// every other path, so one sweep over the rows marks every cell any pawn can
+// stand on.
+
+#include "reach.h"
+
+#include <cstring>
+
+static std::int32_t n, m, k, q;
+static std::int32_t pawn_col[reach_max_pawns];
+static std::int32_t enemy_row[reach_max_enemies];
+static std::int32_t enemy_col[reach_max_enemies];
+static unsigned char enemy[reach_max_side][reach_max_side];
+// Row i of the board is row_of(i), in reach[i % 2]: the sweep reads one row to
+// fill the next, so only two are ever live, and touching fresh memory is what
+// costs most. Each row has an unreached cell on either side, so the sweep
+// needs no test at columns 1 and m.
+static unsigned char reach[2][reach_max_side + 2];
+static Pawns_answer answer;
+
+static bool within_limits()
+{
+    return within_limit(answer, "pawn_reach", "n", n, reach_max_side) &&
+           within_limit(answer, "pawn_reach", "m", m, reach_max_side) &&
+           within_limit(answer, "pawn_reach", "k", k, reach_max_pawns) &&
+           within_limit(answer, "pawn_reach", "q", q, reach_max_enemies);
+}
+
+// A value that cannot be read stays 0: each starts so, also in a second run.
+static bool read_instance(Value_source& input)
+{
+    n = m = k = q = 0;
+    read_header(input, n, m, k, q);
+    if (!within_limits())
+        return false;
+    for (std::int32_t i = 0; i < k; ++i) {
+        pawn_col[i] = 0;
+        read_value(input, pawn_col[i]);
+    }
+    for (std::int32_t i = 0; i < q; ++i) {
+        enemy_row[i] = enemy_col[i] = 0;
+        read_value(input, enemy_row[i]);
+        read_value(input, enemy_col[i]);
+    }
+    return true;
+}
+
+static bool on_board(std::int32_t row, std::int32_t col)
+{
+    return row >= 1 && row <= n && col >= 1 && col <= m;
+}
+
+static unsigned char* row_of(std::int32_t i)
+{
+    return reach[i % 2] + 1;
+}
+
+static Pawns_answer answer_yes()
+{
+    return answer = verdict_answer(true);
+}
+
+static Pawns_answer answer_no()
+{
+    return answer = verdict_answer(false);
+}
+
+// The grids start zeroed and are swept once, so they need no clearing.
+// A piece off the board is left out: it could never reach or block a cell of it.
+static Pawns_answer sweep()
+{
+    for (std::int32_t i = 0; i < k; ++i)
+        if (on_board(1, pawn_col[i]))
+            row_of(0)[pawn_col[i] - 1] = 1;
+    for (std::int32_t i = 0; i < q; ++i)
+        if (on_board(enemy_row[i], enemy_col[i]))
+            enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 1;
+
+    // A cell of the next row is reached straight from the cell behind it when
+    // no enemy stands on it, and diagonally from either side when one does.
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const unsigned char* from = row_of(i);
+        unsigned char* next = row_of(i + 1);
+        const unsigned char* ahead = enemy[i + 1];
+        // Cells hold 0 or 1, so masks make the choice and the loop has no branch.
+        for (std::int32_t j = 0; j < m; ++j) {
+            const unsigned char diagonal = (from[j - 1] | from[j + 1]) & ahead[j];
+            const unsigned char straight = from[j] & (ahead[j] ^ 1);
+            next[j] = diagonal | straight;
+        }
+    }
+
+    if (n < 1 || m < 1)
+        return answer_no();
+    for (std::int32_t j = 0; j < m; ++j)
+        if (row_of(n - 1)[j])
+            return answer_yes();
+    return answer_no();
+}
+
+// Clears what the sweep set, cell by cell rather than the whole grid.
+static void forget_board()
+{
+    for (std::int32_t i = 0; i < q; ++i)
+        if (on_board(enemy_row[i], enemy_col[i]))
+            enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 0;
+    std::memset(reach, 0, sizeof reach);
+}
+
+Pawns_answer reach_answer(Value_source& input)
+{
+    if (!read_instance(input))
+        return answer;
+    const Pawns_answer verdict = sweep();
+    forget_board();
+    return verdict;
+}
