@@ -7,7 +7,9 @@
 #include "system_files.h"
 
 static System_file source;
-static unsigned char buffer[1 << 16];
+static bool from_memory;
+static unsigned char block[1 << 16];
+static const unsigned char* buffer = block;
 static std::size_t pos, len;
 static int read_error;
 
@@ -21,16 +23,28 @@ static std::size_t carried_len;
 void start_reading(System_file file)
 {
     source = file;
+    from_memory = false;
+    buffer = block;
     pos = len = 0;
+    read_error = 0;
+}
+
+void start_reading_bytes(const unsigned char* data, std::size_t size)
+{
+    from_memory = true;
+    buffer = data;
+    pos = 0;
+    len = size;
     read_error = 0;
 }
 
 // Reads the next block. False at the end of the input or after a failed read.
 static bool refill()
 {
-    if (read_error != 0)
+    if (read_error != 0 || from_memory)
         return false;
-    read_error = read_block(source, buffer, sizeof buffer, len);
+    read_error = read_block(source, block, sizeof block, len);
+    buffer = block;
     pos = 0;
     return len > 0;
 }
@@ -38,6 +52,8 @@ static bool refill()
 // refill() for a block that ends inside a value: keeps the value's start.
 static bool refill_in_token()
 {
+    if (from_memory)
+        return false;
     for (std::size_t i = token_start; i < len && carried_len < sizeof carried; ++i)
         carried[carried_len++] = static_cast<char>(buffer[i]);
     token_start = 0;

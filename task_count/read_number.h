@@ -18,6 +18,8 @@ inline constexpr std::size_t shown_token_bytes = 40;
 
 // Reads from the open file from here on.
 void start_reading(System_file file);
+// Reads the size bytes at data from here on; they must outlive the reading.
+void start_reading_bytes(const unsigned char* data, std::size_t size);
 
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the
 // operating system's error code when the input cannot be read.
