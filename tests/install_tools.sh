@@ -18,6 +18,9 @@ need_command clang-format clang-format
 need_command clang-tidy clang-tidy
 need_command shellcheck shellcheck
 need_command yamllint yamllint
+need_command gcovr gcovr
+# The Debian package's checker.
+need_command lintian lintian
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
@@ -27,6 +30,9 @@ need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need_command wine wine
 need_file /usr/lib/wine/wine64 wine64
 need_file /usr/src/googletest/CMakeLists.txt googletest
+# The big-endian leg: Linux on s390x, cross-built and run under qemu-user.
+need_command s390x-linux-gnu-g++ g++-s390x-linux-gnu
+need_command qemu-s390x qemu-user
 if command -v clang++ >/dev/null 2>&1; then
     runtime=$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a
     need_file "$runtime" "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"

@@ -4,6 +4,7 @@
 
 #include "boards.h"
 #include "plain_search.h"
+#include "reach.h"
 #include "work_dir.h"
 
 namespace {
@@ -69,6 +70,31 @@ TEST(PawnReach, LargestBoardWithPiecesOnItsEdges)
     EXPECT_FALSE(some_pawn_arrives(edges_only));
     EXPECT_TRUE(some_pawn_arrives(walks_up));
     EXPECT_FALSE(some_pawn_arrives(blocked));
+}
+
+// Every header value at exactly its limit. Random pieces leave open columns,
+// so a pawn walks up; pawns only in even columns, each under an enemy with
+// none diagonally ahead, are all stuck on row 1.
+TEST(PawnReach, AtItsLimits)
+{
+    std::mt19937 rng(500);
+    const auto any = [&rng](int hi) { return std::uniform_int_distribution<int>(1, hi)(rng); };
+    Board open, stuck;
+    open.n = open.m = stuck.n = stuck.m = reach_max_side;
+    for (int i = 0; i < reach_max_pawns; ++i) {
+        open.pawns.push_back(any(reach_max_side));
+        stuck.pawns.push_back(2 * any(reach_max_side / 2));
+    }
+    for (int i = 0; i < reach_max_enemies; ++i)
+        open.enemies.emplace_back(any(reach_max_side), any(reach_max_side));
+    for (int c = 2; c <= reach_max_side; c += 2)
+        stuck.enemies.emplace_back(2, c);
+    while (static_cast<int>(stuck.enemies.size()) < reach_max_enemies)
+        stuck.enemies.emplace_back(any(reach_max_side - 2) + 2, any(reach_max_side));
+    EXPECT_TRUE(some_pawn_arrives(open));
+    EXPECT_FALSE(some_pawn_arrives(stuck));
+    for (const Board& b : {open, stuck})
+        EXPECT_EQ(run_pawn_reach(b), text_line(some_pawn_arrives(b) ? "YES" : "NO"));
 }
 
 }  // namespace

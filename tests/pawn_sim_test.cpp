@@ -98,4 +98,31 @@ TEST(PawnSim, MoveOperationsStayOnTheBoardAtItsEdges)
     expect_same_game(b);
 }
 
+// Every limit at once through the program: a full board, the most pawns,
+// all but the last stuck on row 1 under an enemy with none diagonally ahead,
+// and the last, alone in column 1, walking the whole way after each scan
+// has passed all the others. Without it, no pawn moves.
+TEST(PawnSim, ThroughTheProgramAtItsLimits)
+{
+    Board b;
+    b.n = b.m = sim_max_side;
+    for (int i = 0; i + 1 < sim_max_pawns; ++i)
+        b.pawns.push_back(4 + 2 * (i % 97));
+    for (int c = 4; c <= sim_max_side; c += 2)
+        b.enemies.emplace_back(2, c);
+    Board walker = b;
+    walker.pawns.push_back(1);
+    Board none_free = b;
+    none_free.pawns.push_back(4);
+    for (const Board& board : {walker, none_free}) {
+        ASSERT_EQ(static_cast<int>(board.pawns.size()), sim_max_pawns);
+        Work_dir dir;
+        dir.write("pawns.in", board_text(board));
+        ASSERT_EQ(dir.run(PAWN_SIM).status, 0);
+        EXPECT_EQ(dir.read("pawns.out"), literal_sim(board).yes ? "YES" : "NO");
+    }
+    EXPECT_TRUE(literal_sim(walker).yes);
+    EXPECT_FALSE(literal_sim(none_free).yes);
+}
+
 }  // namespace

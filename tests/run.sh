@@ -2,7 +2,8 @@
 # Builds and runs the whole test suite: an optimised g++ build and the lint
 # checks on it, a clang build under AddressSanitizer and UndefinedBehaviorSanitizer
 # that also runs the fuzz targets briefly, and the Windows programs cross-built
-# with MinGW-w64 and run under Wine. Every build treats warnings as errors.
+# with MinGW-w64 and run under Wine, and the Linux programs for s390x
+# (big-endian) run under qemu-user. Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tests/install_tools.sh
@@ -10,3 +11,4 @@ cmake --workflow --preset release
 bash tests/lint.sh build-release
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
+cmake --workflow --preset s390x

@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 extern char** environ;
 
+// Empty for a program built for this machine.
+static constexpr const char* emulator = PROGRAM_EMULATOR;
+static constexpr bool emulated = emulator[0] != '\0';
+
 const Platform_facts platform = {
     "\n",
     "Is a directory",
@@ -27,7 +31,8 @@ const Platform_facts platform = {
     {21, "Is a directory"},
     true,
     {28, "No space left on device"},
-    100,
+    // A process start under the emulator costs some tens of milliseconds.
+    emulated ? 10 : 100,
 };
 
 static constexpr int hang_seconds = 60;
@@ -69,11 +74,13 @@ int run_in_folder(const char* program, const fs::path& dir, const fs::path& cons
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    // Under an emulator the program is its argument.
+    char* argv[] = {const_cast<char*>(emulator), const_cast<char*>(program), nullptr};
+    char** args = emulated ? argv : argv + 1;
     const fs::path home = fs::current_path();
     fs::current_path(dir);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args, environ);
     fs::current_path(home);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
