@@ -11,12 +11,15 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "boards.h"
 #include "literal_sim.h"
+#include "plain_number.h"
 #include "plain_search.h"
 
 namespace plain {
@@ -29,10 +32,20 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-inline Run refusal(const char* program, const char* name, std::int32_t value, int limit)
+struct Limit {
+    const char* name;
+    std::int32_t value;
+    int limit;
+};
+
+// The refusal of the first value above its limit, checked in order.
+inline std::optional<Run> first_refusal(const char* program, std::initializer_list<Limit> limits)
 {
-    return {1, std::string(program) + ": " + name + " = " + std::to_string(value) + " is above the limit " +
-                   std::to_string(limit)};
+    for (const Limit& l : limits)
+        if (l.value > l.limit)
+            return Run{1, std::string(program) + ": " + l.name + " = " + std::to_string(l.value) +
+                              " is above the limit " + std::to_string(l.limit)};
+    return std::nullopt;
 }
 
 inline Run verdict(bool yes)
@@ -55,29 +68,38 @@ inline bool on_board(const Board& b, int row, int col)
     return row >= 1 && row <= b.n && col >= 1 && col <= b.m;
 }
 
-inline Run reach_run(const std::string& text, int max_side, int max_pawns, int max_enemies)
+// The four header values: the board's size in b, the counts in k and q.
+inline Board read_header(std::istream& in, std::int32_t& k, std::int32_t& q)
 {
-    std::istringstream in(text);
-    std::int32_t n = 0, m = 0, k = 0, q = 0;
+    Board b;
+    std::int32_t n = 0, m = 0;
     for (std::int32_t* v : {&n, &m, &k, &q})
         scan(in, *v);
-    if (n > max_side)
-        return refusal("pawn_reach", "n", n, max_side);
-    if (m > max_side)
-        return refusal("pawn_reach", "m", m, max_side);
-    if (k > max_pawns)
-        return refusal("pawn_reach", "k", k, max_pawns);
-    if (q > max_enemies)
-        return refusal("pawn_reach", "q", q, max_enemies);
-    Board b;
     b.n = n;
     b.m = m;
+    return b;
+}
+
+// The pawns that stand on the board, as both programs read them.
+inline void read_pawns(std::istream& in, Board& b, std::int32_t k)
+{
     for (std::int32_t i = 0; i < k; ++i) {
         std::int32_t col = 0;
         scan(in, col);
         if (on_board(b, 1, col))
             b.pawns.push_back(col);
     }
+}
+
+inline Run reach_run(const std::string& text, int max_side, int max_pawns, int max_enemies)
+{
+    std::istringstream in(text);
+    std::int32_t k = 0, q = 0;
+    Board b = read_header(in, k, q);
+    if (auto refused = first_refusal(
+            "pawn_reach", {{"n", b.n, max_side}, {"m", b.m, max_side}, {"k", k, max_pawns}, {"q", q, max_enemies}}))
+        return *refused;
+    read_pawns(in, b, k);
     for (std::int32_t i = 0; i < q; ++i) {
         std::int32_t row = 0, col = 0;
         scan(in, row);
@@ -93,24 +115,11 @@ inline Run reach_run(const std::string& text, int max_side, int max_pawns, int m
 inline Run sim_run(const std::string& text, int max_side, int max_pawns)
 {
     std::istringstream in(text);
-    std::int32_t n = 0, m = 0, k = 0, q = 0;
-    for (std::int32_t* v : {&n, &m, &k, &q})
-        scan(in, *v);
-    if (n > max_side)
-        return refusal("pawn_sim", "n", n, max_side);
-    if (m > max_side)
-        return refusal("pawn_sim", "m", m, max_side);
-    if (k > max_pawns)
-        return refusal("pawn_sim", "k", k, max_pawns);
-    Board b;
-    b.n = n;
-    b.m = m;
-    for (std::int32_t i = 0; i < k; ++i) {
-        std::int32_t col = 0;
-        scan(in, col);
-        if (on_board(b, 1, col))
-            b.pawns.push_back(col);
-    }
+    std::int32_t k = 0, q = 0;
+    Board b = read_header(in, k, q);
+    if (auto refused = first_refusal("pawn_sim", {{"n", b.n, max_side}, {"m", b.m, max_side}, {"k", k, max_pawns}}))
+        return *refused;
+    read_pawns(in, b, k);
     std::int32_t row = 0, col = 0;
     for (std::int32_t i = 0; i < q && !in.fail(); ++i) {
         scan(in, row);
@@ -134,7 +143,7 @@ struct Task {
 };
 
 // The exchange sort of neighbours, pass after pass.
-inline void exchange_sort(std::vector<Task>& e)
+template <class Tasks> void exchange_sort(Tasks& e)
 {
     const std::size_t n = e.size();
     for (std::size_t pass = 1; pass < n; ++pass)
@@ -143,59 +152,16 @@ inline void exchange_sort(std::vector<Task>& e)
                 std::swap(e[b], e[b + 1]);
 }
 
-inline std::int32_t count_taken(std::int64_t level, const std::vector<Task>& e)
+template <class Tasks> std::int32_t count_taken(std::int64_t level, const Tasks& e)
 {
     std::int32_t solved = 0;
-    for (const Task& task : e) {
+    for (const auto& task : e) {
         if (task.requirement > level)
             break;
         ++solved;
         level = static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(task.reward));
     }
     return solved;
-}
-
-inline bool is_white(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The next token between white space; empty at the end of the text.
-inline std::string next_token(const std::string& text, std::size_t& pos)
-{
-    while (pos < text.size() && is_white(text[pos]))
-        ++pos;
-    const std::size_t start = pos;
-    while (pos < text.size() && !is_white(text[pos]))
-        ++pos;
-    return text.substr(start, pos - start);
-}
-
-// A token of an optional sign and one or more digits.
-inline bool is_integer(const std::string& token)
-{
-    const std::size_t first = !token.empty() && (token[0] == '+' || token[0] == '-');
-    if (first == token.size())
-        return false;
-    for (std::size_t i = first; i < token.size(); ++i)
-        if (token[i] < '0' || token[i] > '9')
-            return false;
-    return true;
-}
-
-// The token's value when it is an integer within [min, max].
-inline bool value_of(const std::string& token, std::int64_t min, std::int64_t max, std::int64_t& value)
-{
-    if (!is_integer(token))
-        return false;
-    const char* first = token.data() + (token[0] == '+');
-    const char* last = token.data() + token.size();
-    std::int64_t parsed = 0;
-    const auto [stop, error] = std::from_chars(first, last, parsed);
-    if (error != std::errc() || stop != last || parsed < min || parsed > max)
-        return false;
-    value = parsed;
-    return true;
 }
 
 inline std::string shown(const std::string& token)

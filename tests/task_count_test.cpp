@@ -11,6 +11,7 @@
 #include <random>
 
 #include "plain_number.h"
+#include "plain_runs.h"
 #include "read_number.h"
 #include "system_files.h"
 #include "tasks.h"
@@ -155,28 +156,6 @@ TEST(TaskCount, LargestInput)
     expect_run({"100000 tasks in falling order", input, 0, "100000\r\n", ""});
 }
 
-// The exchange sort of neighbours, pass after pass, as the count expects.
-void exchange_sort(std::vector<Entry>& e)
-{
-    const std::size_t n = e.size();
-    for (std::size_t pass = 1; pass < n; ++pass)
-        for (std::size_t b = 0; b + pass < n; ++b)
-            if (e[b + 1].requirement < e[b].requirement)
-                std::swap(e[b], e[b + 1]);
-}
-
-std::int32_t plain_count(std::int64_t level, const std::vector<Entry>& e)
-{
-    std::int32_t solved = 0;
-    for (const Entry& task : e) {
-        if (task.requirement > level)
-            break;
-        ++solved;
-        level = static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(task.reward));
-    }
-    return solved;
-}
-
 TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
 {
     std::mt19937_64 rng(5);
@@ -197,12 +176,12 @@ TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
             entries[i + 1] = tasks[i];
         }
         const std::int64_t level = value(kind);
-        exchange_sort(tasks);
+        plain::exchange_sort(tasks);
         sort_entries(count);
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
                 << "round " << round << " position " << i;
-        ASSERT_EQ(count_solved(level, count), plain_count(level, tasks)) << "round " << round;
+        ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << "round " << round;
     }
 }
 
@@ -211,12 +190,12 @@ void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, con
 {
     const auto count = static_cast<std::int32_t>(tasks.size());
     std::copy(tasks.begin(), tasks.end(), entries + 1);
-    exchange_sort(tasks);
+    plain::exchange_sort(tasks);
     sort_entries(count);
     for (std::int32_t i = 0; i < count; ++i)
         ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
             << what << ", position " << i;
-    ASSERT_EQ(count_solved(level, count), plain_count(level, tasks)) << what;
+    ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << what;
 }
 
 // Shapes the sort treats apart: keys in order or in falling order (with
