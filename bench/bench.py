@@ -1,5 +1,10 @@
-"""Times each program on its largest inputs against a baseline tool reading the
-same file, measured side by side in one run, and prints median time ratios."""
+"""Times each program on its largest inputs as a user runs it, a fresh process
+on a file, beside baselines measured in the same run: the floor of any correct
+run, the plain program a user would write instead (for task_count), and cat.
+
+For every command it prints the medians of wall time, CPU time (user + system)
+and fresh pages touched (minor page faults, from the child's resource usage),
+then the program's ratios to its baselines and whether it meets its targets."""
 
 import os
 import random
@@ -50,6 +55,13 @@ def dense_field(rng):
     return pawns_text(198, 198, pawns, enemies)
 
 
+def all_enemies(rng):
+    """198 x 198, 1000 pawns, an enemy on every cell past row 1."""
+    pawns = [rng.randint(1, 198) for _ in range(1000)]
+    enemies = [(r, c) for r in range(2, 199) for c in range(1, 199)]
+    return pawns_text(198, 198, pawns, enemies)
+
+
 def tasks_text(requirements, rewards):
     lines = ["100000 0"] + [f"{r} {w}" for r, w in zip(requirements, rewards)]
     return "\n".join(lines) + "\n"
@@ -64,36 +76,48 @@ def full_range(rng):
 
 
 TASK_SHAPES = [
-    ("12-13 digits", lambda rng: tasks_text(twelve_digits(rng), twelve_digits(rng))),
-    ("full 64-bit range", lambda rng: tasks_text(full_range(rng), full_range(rng))),
-    ("all equal", lambda rng: tasks_text([10**12] * 100000, twelve_digits(rng))),
-    ("sorted", lambda rng: tasks_text(sorted(twelve_digits(rng)), twelve_digits(rng))),
-    ("reverse sorted", lambda rng: tasks_text(sorted(twelve_digits(rng), reverse=True), twelve_digits(rng))),
+    ("12-13 digits", lambda rng: tasks_text(twelve_digits(rng), twelve_digits(rng)), "floor"),
+    ("full 64-bit range", lambda rng: tasks_text(full_range(rng), full_range(rng)), 535),
+    ("all equal", lambda rng: tasks_text([10**12] * 100000, twelve_digits(rng)), "floor"),
+    ("sorted", lambda rng: tasks_text(sorted(twelve_digits(rng)), twelve_digits(rng)), "floor"),
+    ("reverse sorted", lambda rng: tasks_text(sorted(twelve_digits(rng), reverse=True), twelve_digits(rng)),
+     "floor"),
 ]
 
 
-def time_once(argv, folder):
-    """Wall time of one run of argv in folder, output to /dev/null."""
+class Cost:
+    """Medians of one command's runs: wall ms, CPU ms, fresh pages."""
+
+    def __init__(self, samples):
+        self.ms = statistics.median(s[0] for s in samples) * 1e3
+        self.cpu = statistics.median(s[1] for s in samples) * 1e3
+        self.pages = statistics.median(s[2] for s in samples)
+
+    def __str__(self):
+        return f"{self.ms:7.2f} {self.cpu:7.2f} {self.pages:6.0f}"
+
+
+def run_once(argv, folder):
+    """Wall time, CPU time and minor faults of one run of argv in folder."""
     os.chdir(folder)
     devnull = os.open(os.devnull, os.O_WRONLY)
     start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, os.environ,
-                         file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)])
-    _, status = os.waitpid(pid, 0)
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)])
+    _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     os.close(devnull)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{argv[0]} failed in {folder}")
-    return elapsed
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_minflt
 
 
 def measure(commands, folder, runs):
-    """Median times of each command, run in turn."""
-    times = [[] for _ in commands]
+    """The costs of each command, run in turn, so that all see the same machine."""
+    samples = [[] for _ in commands]
     for _ in range(runs):
         for which, argv in enumerate(commands):
-            times[which].append(time_once(argv, folder))
-    return [statistics.median(t) for t in times]
+            samples[which].append(run_once(argv, folder))
+    return [Cost(s) for s in samples]
 
 
 def make_folder(root, name, file_name, text):
@@ -105,45 +129,65 @@ def make_folder(root, name, file_name, text):
     return folder, os.path.getsize(path)
 
 
+COLUMNS = f"{'ms':>7} {'cpu ms':>7} {'pages':>6}"
+
+
 def main():
-    bin_dir = os.path.abspath(sys.argv[1])
-    floor = [os.path.abspath(sys.argv[2])]
+    bin_dir, bench_dir = (os.path.abspath(a) for a in sys.argv[1:3])
     runs = int(sys.argv[3])
     os.environ["LC_ALL"] = "C"
     rng = random.Random(2026)
     cat = [shutil.which("cat")]
+    pawns_floor = [os.path.join(bench_dir, "pawns_floor")]
+    task_floor = [os.path.join(bench_dir, "task_floor")]
+    plain_tasks = [os.path.join(bench_dir, "plain_tasks")]
+    # program, input, board, most time and most fresh pages over the floor's
     pawns = [
-        ("pawn_reach", "largest board", largest_board, 1.5),
-        ("pawn_quick", "largest board", largest_board, 1.5),
-        ("pawn_sim", "queues held short", queues_held_short, 1.5),
-        ("pawn_sim", "stuck then walk", stuck_then_walk, 1.5),
-        ("pawn_sim", "dense field", dense_field, 1.5),
+        ("pawn_reach", "largest board", largest_board, 1.15, None),
+        ("pawn_quick", "largest board", largest_board, 1.15, None),
+        ("pawn_sim", "queues held short", queues_held_short, None, None),
+        ("pawn_sim", "stuck then walk", stuck_then_walk, 1.3, 40),
+        ("pawn_sim", "dense field", dense_field, 1.3, 40),
+        ("pawn_sim", "all enemies", all_enemies, 1.3, 40),
     ]
-    over = 0
-    print(f"median of {runs} runs each, fresh processes on the same file")
+    missed = []
+    print(f"medians of {runs} runs each, fresh processes on the same file; pages are minor page faults")
     with tempfile.TemporaryDirectory() as root:
-        print(f"{'program':<11} {'input':<18} {'bytes':>8} {'ms':>7} {'cat ms':>7} {'ratio':>6} target")
-        for program, name, make, target in pawns:
+        print(f"\n{'program':<11} {'input':<18} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | "
+              f"cat {'ms':>6} | {'/floor':>6} {'/cat':>5}  targets")
+        for program, name, make, time_target, pages_over in pawns:
             folder, size = make_folder(root, f"{program} {name}", "pawns.in", make(rng))
-            ours, theirs = measure([[os.path.join(bin_dir, program)], cat + ["pawns.in"]], folder, runs)
-            ratio = ours / theirs
-            over += ratio > target
-            print(f"{program:<11} {name:<18} {size:>8} {ours * 1e3:>7.2f} {theirs * 1e3:>7.2f} {ratio:>6.2f} "
-                  f"{'<=' if ratio <= target else '> '} {target}")
+            ours, floor, theirs = measure([[os.path.join(bin_dir, program)], pawns_floor, cat + ["pawns.in"]],
+                                          folder, runs)
+            verdicts = []
+            if time_target is not None:
+                ok = ours.ms <= time_target * floor.ms
+                verdicts.append(f"time {'ok' if ok else 'MISSED'} (<= {time_target} x floor)")
+                missed += [] if ok else [f"{program} {name} time"]
+            if pages_over is not None:
+                ok = ours.pages <= floor.pages + pages_over
+                verdicts.append(f"pages {'ok' if ok else 'MISSED'} (<= floor + {pages_over})")
+                missed += [] if ok else [f"{program} {name} pages"]
+            print(f"{program:<11} {name:<18} {size:>8} | program {ours} | floor {floor} | cat {theirs.ms:6.2f} | "
+                  f"{ours.ms / floor.ms:6.2f} {ours.ms / theirs.ms:5.2f}  {'; '.join(verdicts)}")
 
-        target = 1.5
-        print()
-        print(f"{'task_count':<18} {'bytes':>8} {'ms':>7} {'floor ms':>8} {'cat ms':>7} "
-              f"{'/floor':>6} {'/cat':>6} target /floor")
-        for name, make in TASK_SHAPES:
+        print(f"\n{'task_count':<18} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | plain {COLUMNS} | "
+              f"cat {'ms':>6} | {'/floor':>6} {'/plain':>6} {'/cat':>5}  targets")
+        for name, make, pages_limit in TASK_SHAPES:
             folder, size = make_folder(root, f"tasks {name}", "solving.in", make(rng))
-            ours, low, theirs = measure([[os.path.join(bin_dir, "task_count")], floor, cat + ["solving.in"]],
-                                        folder, runs)
-            over += ours / low > target
-            print(f"{name:<18} {size:>8} {ours * 1e3:>7.2f} {low * 1e3:>8.2f} {theirs * 1e3:>7.2f} "
-                  f"{ours / low:>6.2f} {ours / theirs:>6.2f} {'<=' if ours / low <= target else '> '} {target}")
+            ours, floor, plain, theirs = measure(
+                [[os.path.join(bin_dir, "task_count")], task_floor, plain_tasks, cat + ["solving.in"]], folder, runs)
+            most_pages = floor.pages * 1.05 if pages_limit == "floor" else pages_limit
+            checks = [("time", ours.ms <= 1.3 * floor.ms, "<= 1.3 x floor"),
+                      ("beats plain", ours.ms < plain.ms, "< plain"),
+                      ("pages", ours.pages <= most_pages, f"<= {most_pages:.0f}")]
+            verdicts = [f"{what} {'ok' if ok else 'MISSED'} ({rule})" for what, ok, rule in checks]
+            missed += [f"task_count {name} {what}" for what, ok, _ in checks if not ok]
+            print(f"{name:<18} {size:>8} | program {ours} | floor {floor} | plain {plain} | cat {theirs.ms:6.2f} | "
+                  f"{ours.ms / floor.ms:6.2f} {ours.ms / plain.ms:6.2f} {ours.ms / theirs.ms:5.2f}  "
+                  f"{'; '.join(verdicts)}")
         os.chdir(root)
-    print("all within target" if over == 0 else f"{over} over target")
+    print("\nall targets met" if not missed else "\ntargets missed: " + ", ".join(missed))
 
 
 if __name__ == "__main__":
