@@ -5,7 +5,9 @@
 #include <cstring>
 
 static std::int32_t n, m;
-static std::int32_t board[board_side * board_side];
+// A cell state a byte: the game walks whole columns, and a byte board is a
+// quarter of the fresh memory a wider one would be.
+static std::uint8_t board[board_side * board_side];
 static std::int32_t pawn_row[sim_max_pawns];
 static std::int32_t pawn_col[sim_max_pawns];
 static std::int32_t pawn_count;
@@ -81,7 +83,7 @@ void place_enemy(std::int32_t row, std::int32_t col)
 
 static bool can_move(std::int32_t i)
 {
-    const std::int32_t* ahead = &board[cell(pawn_row[i] + 1, pawn_col[i])];
+    const std::uint8_t* ahead = &board[cell(pawn_row[i] + 1, pawn_col[i])];
     return ahead[-1] == ENEMY || ahead[1] == ENEMY || (pawn_row[i] < n && ahead[0] == EMPTY);
 }
 
@@ -139,7 +141,7 @@ static void walk_on(std::int32_t i, std::int32_t row, std::int32_t col)
     if (behind != 0 && behind - 1 < i)
         return;
     std::int32_t to = pawn_row[i];
-    const std::int32_t* ahead = &board[cell(to + 1, col)];
+    const std::uint8_t* ahead = &board[cell(to + 1, col)];
     while (to < n && ahead[0] == EMPTY && ahead[-1] != ENEMY && ahead[1] != ENEMY) {
         ++to;
         ahead += board_side;

@@ -12,7 +12,7 @@ inline constexpr std::int32_t board_side = 200;
 inline constexpr std::int32_t sim_max_side = board_side - 2;
 inline constexpr std::int32_t sim_max_pawns = 1000;
 
-enum Cell_state : std::int32_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
+enum Cell_state : std::uint8_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
 
 // Starts a game on an empty board of rows x cols, each at most sim_max_side.
 void new_game(std::int32_t rows, std::int32_t cols);

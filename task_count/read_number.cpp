@@ -106,13 +106,13 @@ static int read_digits(std::uint64_t& magnitude)
 }
 
 // Eight bytes from p, the first in the lowest byte, whatever the machine's
-// byte order; compilers make this one load where they can.
+// byte order. Written out whole, compilers make it one load (byte-swapped
+// on a big-endian machine); as a loop, they do not.
 static std::uint64_t load8(const unsigned char* p)
 {
-    std::uint64_t bytes = 0;
-    for (int i = 7; i >= 0; --i)
-        bytes = bytes << 8 | p[i];
-    return bytes;
+    return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24 |
+           std::uint64_t{p[4]} << 32 | std::uint64_t{p[5]} << 40 | std::uint64_t{p[6]} << 48 |
+           std::uint64_t{p[7]} << 56;
 }
 
 static constexpr std::uint64_t each_byte(std::uint64_t b)
@@ -165,7 +165,27 @@ static int read_digits_in_block(std::uint64_t& magnitude)
     return std::min(count, 20);
 }
 
-int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
+// The value from its sign and digits, once the token has ended.
+static int value_of(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative, std::uint64_t magnitude,
+                    int significant)
+{
+    if (read_error != 0)
+        return read_error;
+    if (pos < len && !is_white(buffer[pos]))
+        return invalid_numeric_format;
+    const std::uint64_t limit = std::uint64_t{1} << 63;
+    if (significant > 19 || magnitude > limit || (!negative && magnitude == limit))
+        return invalid_numeric_format;
+    const std::int64_t result =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    if (result < min || result > max)
+        return invalid_numeric_format;
+    value = result;
+    return 0;
+}
+
+// read_number for a value that may run into the next block.
+static int read_number_across_blocks(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
     if (!skip_white()) {
         value = 0;
@@ -182,20 +202,28 @@ int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 
     std::uint64_t magnitude = 0;
     const int significant = len - pos >= in_block_slack ? read_digits_in_block(magnitude) : read_digits(magnitude);
-    if (read_error != 0)
-        return read_error;
-    if (pos < len && !is_white(buffer[pos]))
-        return invalid_numeric_format;
+    return value_of(value, min, max, negative, magnitude, significant);
+}
 
-    const std::uint64_t limit = std::uint64_t{1} << 63;
-    if (significant > 19 || magnitude > limit || (!negative && magnitude == limit))
+// Most values stand whole in the block, with room after them: those are read
+// straight from it, with no refill to think of.
+int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
+{
+    std::size_t at = pos;
+    while (at < len && is_white(buffer[at]))
+        ++at;
+    pos = at;
+    if (len - at <= in_block_slack)
+        return read_number_across_blocks(value, min, max);
+    token_start = at;
+    carried_len = 0;
+    const bool negative = buffer[at] == '-';
+    pos = at + (buffer[at] == '-' || buffer[at] == '+');
+    if (digit(buffer[pos]) > 9)
         return invalid_numeric_format;
-    const std::int64_t result =
-        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-    if (result < min || result > max)
-        return invalid_numeric_format;
-    value = result;
-    return 0;
+    std::uint64_t magnitude = 0;
+    const int significant = read_digits_in_block(magnitude);
+    return value_of(value, min, max, negative, magnitude, significant);
 }
 
 int input_error()
