@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +14,9 @@
 int main()
 {
     std::ifstream in("solving.in", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
     const char* p = text.data();
     const char* const end = text.data() + text.size();
     const auto next = [&p, end]() {

@@ -24,19 +24,24 @@ void queues_held_short(benchmark::State& state)
 }
 BENCHMARK(queues_held_short)->Unit(benchmark::kMicrosecond);
 
+// Requirements of 12-13 digits (range(1) = 0) or over the whole 64-bit range.
 void sort_tasks(benchmark::State& state)
 {
     const auto count = static_cast<std::int32_t>(state.range(0));
     std::mt19937_64 rng(1);
+    const auto requirement = [&]() {
+        return state.range(1) == 0 ? static_cast<std::int64_t>(rng() % 11000000000000) - 1000000000000
+                                   : static_cast<std::int64_t>(rng());
+    };
     for (auto _ : state) {
         state.PauseTiming();
         for (std::int32_t i = 1; i <= count; ++i)
-            entries[i] = {static_cast<std::int64_t>(rng()), static_cast<std::int64_t>(rng())};
+            entries[i] = {requirement(), static_cast<std::int64_t>(rng())};
         state.ResumeTiming();
         sort_entries(count);
     }
 }
-BENCHMARK(sort_tasks)->Arg(1000)->Arg(max_tasks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sort_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
