@@ -65,8 +65,9 @@ static Pawns_answer answer_no()
     return answer = verdict_answer(false);
 }
 
-// The grids start zeroed and are swept once, so they need no clearing.
-// A piece off the board is left out: it could never reach or block a cell of it.
+// The grids start zeroed, and forget_board leaves them so after a run, so the
+// sweep needs no clearing pass. A piece off the board is left out: it could
+// never reach or block a cell of it.
 static Pawns_answer sweep()
 {
     for (std::int32_t i = 0; i < k; ++i)
