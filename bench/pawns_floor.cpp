@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "floor_values.h"
+
 static unsigned char buffer[1 << 16];
 static unsigned char board[512][512];
 static std::int32_t values[4 + 2000 + 2 * 40000];
@@ -16,25 +18,13 @@ int main()
     if (in == nullptr)
         return 1;
     std::size_t count = 0;
-    std::uint32_t value = 0;
-    bool negative = false, in_value = false;
+    Floor_values parse([&count](std::int64_t value) {
+        if (count < sizeof values / sizeof values[0])
+            values[count++] = static_cast<std::int32_t>(value);
+    });
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        for (std::size_t i = 0; i < got; ++i) {
-            const unsigned c = buffer[i];
-            if (c - '0' <= 9) {
-                value = value * 10 + (c - '0');
-                in_value = true;
-            } else if (c == '-') {
-                negative = true;
-            } else if (in_value) {
-                if (count < sizeof values / sizeof values[0])
-                    values[count++] = static_cast<std::int32_t>(negative ? 0 - value : value);
-                value = 0;
-                negative = in_value = false;
-            }
-        }
-    if (in_value && count < sizeof values / sizeof values[0])
-        values[count++] = static_cast<std::int32_t>(negative ? 0 - value : value);
+        parse.feed(buffer, got);
+    parse.finish();
     std::fclose(in);
 
     const std::size_t k = static_cast<std::size_t>(values[2]);

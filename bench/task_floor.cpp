@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "floor_values.h"
 #include "system_files.h"
 #include "tasks.h"
 
@@ -17,36 +18,17 @@ int main()
     if (open_input("solving.in", in) != 0 || create_output("solving.out", out) != 0)
         return 1;
     std::int64_t values[2] = {0, 0};
-    std::int64_t header[2] = {0, 0};
     std::int64_t count = 0;  // values seen
-    std::uint64_t magnitude = 0;
-    bool negative = false, in_value = false;
-    auto finish = [&] {
-        const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-        if (count < 2)
-            header[count] = value;
-        else
+    Floor_values parse([&](std::int64_t value) {
+        if (count >= 2)
             values[(count - 2) % 2] = value;
         if (count >= 3 && (count - 2) % 2 == 1 && (count - 2) / 2 < max_tasks)
             entries[1 + (count - 2) / 2] = {values[0], values[1]};
         ++count;
-        magnitude = 0;
-        negative = in_value = false;
-    };
+    });
     for (std::size_t got; read_block(in, buffer, sizeof buffer, got) == 0 && got > 0;)
-        for (std::size_t i = 0; i < got; ++i) {
-            const unsigned c = buffer[i];
-            if (c - '0' <= 9) {
-                magnitude = magnitude * 10 + (c - '0');
-                in_value = true;
-            } else if (c == '-') {
-                negative = true;
-            } else if (in_value) {
-                finish();
-            }
-        }
-    if (in_value)
-        finish();
+        parse.feed(buffer, got);
+    parse.finish();
     char line[32];
     const int size = std::snprintf(line, sizeof line, "%lld\r\n", static_cast<long long>((count - 2) / 2));
     write_all(out, line, static_cast<std::size_t>(size));
