@@ -11,7 +11,7 @@ static std::int32_t N;
 static std::int64_t level;
 static std::int32_t solved;
 
-// Where a failure ended the run; error stays 0 while all goes well.
+// The report of the failure that ended the run; its status is 0 until one does.
 static Task_answer failure;
 
 Task_answer system_failure(int error, const char* action, const char* file)
