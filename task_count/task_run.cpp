@@ -103,8 +103,7 @@ Task_answer solve_tasks()
     level = 0;
     if (!read_tasks())
         return failure;
-    sort_entries(N);
-    solved = count_solved(level, N);
+    solved = count_in_order(level, N);
     // The answer's line end is CR LF on every platform: the file is written as bytes.
     Task_answer answer{0, {}};
     std::snprintf(answer.text, sizeof answer.text, "%d\r\n", solved);

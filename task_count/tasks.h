@@ -20,3 +20,7 @@ void sort_entries(std::int32_t count);
 // Takes the sorted tasks in order while the requirement does not exceed the
 // level, adding each reward with 64-bit wrap-around; returns how many it took.
 std::int32_t count_solved(std::int64_t level, std::int32_t count);
+
+// What count_solved returns after sort_entries, with only the tasks the count
+// looks into one by one put in order.
+std::int32_t count_in_order(std::int64_t level, std::int32_t count);

@@ -156,6 +156,18 @@ TEST(TaskCount, LargestInput)
     expect_run({"100000 tasks in falling order", input, 0, "100000\r\n", ""});
 }
 
+// The exchange sort's order; past a few thousand tasks a stable sort, which
+// leaves the same order, stands in for it.
+std::vector<Entry> sorted_like_exchange(std::vector<Entry> tasks)
+{
+    if (tasks.size() <= 3000)
+        plain::exchange_sort(tasks);
+    else
+        std::stable_sort(tasks.begin(), tasks.end(),
+                         [](const Entry& a, const Entry& b) { return a.requirement < b.requirement; });
+    return tasks;
+}
+
 TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
 {
     std::mt19937_64 rng(5);
@@ -176,6 +188,9 @@ TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
             entries[i + 1] = tasks[i];
         }
         const std::int64_t level = value(kind);
+        ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
+            << "round " << round;
+        std::copy(tasks.begin(), tasks.end(), entries + 1);
         plain::exchange_sort(tasks);
         sort_entries(count);
         for (int i = 0; i < count; ++i)
@@ -185,10 +200,12 @@ TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
     }
 }
 
-// Sorts and counts one list of tasks both ways.
+// Sorts and counts one list of tasks both ways, and counts it in file order.
 void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, const std::string& what)
 {
     const auto count = static_cast<std::int32_t>(tasks.size());
+    std::copy(tasks.begin(), tasks.end(), entries + 1);
+    ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks))) << what;
     std::copy(tasks.begin(), tasks.end(), entries + 1);
     plain::exchange_sort(tasks);
     sort_entries(count);
@@ -237,6 +254,87 @@ TEST(TaskCount, SortAgreesWithExchangeSortOnEveryShape)
                                       std::string(shape.name) + ", " + std::to_string(count) + " tasks");
         }
     }
+}
+
+// The count in file order takes whole groups of tasks at once where their
+// order cannot matter and sorts only the ones it must look into: levels that
+// climb just ahead of the requirements (every group looked into), that stop
+// part way, that clear every requirement but dip on negative rewards, that
+// wrap past the greatest value, and sums of rewards past 64 bits.
+TEST(TaskCount, CountInOrderAgreesWithExchangeSort)
+{
+    std::mt19937_64 rng(41);
+    const auto any = [&]() { return static_cast<std::int64_t>(rng()); };
+    const auto below = [&](std::int64_t n) { return static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(n)); };
+    struct Shape {
+        const char* name;
+        std::function<Entry(int, int)> task;  // task i of n
+        std::function<std::int64_t(int)> level;
+    };
+    const std::vector<Shape> shapes = {
+        {"climbing just ahead",
+         [&](int i, int) {
+             return Entry{10 * std::int64_t{i}, 10};
+         },
+         [&](int) { return std::int64_t{0}; }},
+        {"climbing, a few short",
+         [&](int i, int) {
+             return Entry{10 * std::int64_t{i}, 10 - (below(50) == 0)};
+         },
+         [&](int) { return below(20); }},
+        {"stops part way",
+         [&](int, int n) {
+             return Entry{below(1000 * n), below(900)};
+         },
+         [&](int) { return below(5000); }},
+        {"clears all, dipping",
+         [&](int, int n) {
+             return Entry{below(100 * n), below(2000) - 1000};
+         },
+         [&](int n) { return 100 * std::int64_t{n} + below(100000); }},
+        {"dips below",
+         [&](int, int n) {
+             return Entry{below(100 * n), below(2000) - 1000};
+         },
+         [&](int n) { return 100 * std::int64_t{n} + below(20000) - 10000; }},
+        {"wraps past the top",
+         [&](int, int) {
+             return Entry{below(1000), INT64_MAX / 16 + below(1000)};
+         },
+         [&](int) { return INT64_MAX - below(INT64_MAX / 2); }},
+        {"sums past 64 bits",
+         [&](int, int) {
+             return Entry{below(1000) - 500, any()};
+         },
+         [&](int) { return INT64_MAX - below(1000); }},
+        {"whole range",
+         [&](int, int) {
+             return Entry{any(), any()};
+         },
+         [&](int) { return any(); }},
+        {"twelve digits",
+         [&](int, int) {
+             return Entry{below(11000000000000) - 1000000000000, below(11000000000000) - 1000000000000};
+         },
+         [&](int) { return below(1000000000000); }},
+        {"few distinct, level on one",
+         [&](int, int) {
+             return Entry{below(4) * 1000, below(3) - 1};
+         },
+         [&](int) { return below(4) * 1000; }},
+    };
+    for (int count : {1, 2, 63, 64, 65, 700, 3000, 20000, max_tasks})
+        for (const Shape& shape : shapes)
+            for (int round = 0; round < (count > 3000 ? 2 : 20); ++round) {
+                std::vector<Entry> tasks(static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i)
+                    tasks[static_cast<std::size_t>(i)] = shape.task(i, count);
+                std::shuffle(tasks.begin(), tasks.end(), rng);
+                const std::int64_t level = shape.level(count);
+                std::copy(tasks.begin(), tasks.end(), entries + 1);
+                ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
+                    << shape.name << ", " << count << " tasks, round " << round;
+            }
 }
 
 // Reads text from a real file, value after value, with task_count's reader
