@@ -1,4 +1,4 @@
-// The shared game and the task sort on their worst inputs, in process.
+// The shared game, the task sort and the count on their worst inputs, in process.
 
 #include <benchmark/benchmark.h>
 
@@ -24,24 +24,40 @@ void queues_held_short(benchmark::State& state)
 }
 BENCHMARK(queues_held_short)->Unit(benchmark::kMicrosecond);
 
-// Requirements of 12-13 digits (range(1) = 0) or over the whole 64-bit range.
-void sort_tasks(benchmark::State& state)
+// Requirements of 12-13 digits (range(1) = 0) or over the whole 64-bit range,
+// rewards over the whole range.
+void fill_tasks(benchmark::State& state, std::mt19937_64& rng)
 {
     const auto count = static_cast<std::int32_t>(state.range(0));
-    std::mt19937_64 rng(1);
-    const auto requirement = [&]() {
-        return state.range(1) == 0 ? static_cast<std::int64_t>(rng() % 11000000000000) - 1000000000000
-                                   : static_cast<std::int64_t>(rng());
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (std::int32_t i = 1; i <= count; ++i)
-            entries[i] = {requirement(), static_cast<std::int64_t>(rng())};
-        state.ResumeTiming();
-        sort_entries(count);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::int64_t requirement = state.range(1) == 0
+                                             ? static_cast<std::int64_t>(rng() % 11000000000000) - 1000000000000
+                                             : static_cast<std::int64_t>(rng());
+        entries[i] = {requirement, static_cast<std::int64_t>(rng())};
     }
 }
-BENCHMARK(sort_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
+
+void sort_all_tasks(benchmark::State& state)
+{
+    std::mt19937_64 rng(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill_tasks(state, rng);
+        state.ResumeTiming();
+        sort_entries(static_cast<std::int32_t>(state.range(0)));
+    }
+}
+BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
+
+// The count in file order, from level 0.
+void count_tasks_in_order(benchmark::State& state)
+{
+    std::mt19937_64 rng(1);
+    fill_tasks(state, rng);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count_in_order(0, static_cast<std::int32_t>(state.range(0))));
+}
+BENCHMARK(count_tasks_in_order)->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
