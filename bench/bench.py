@@ -49,9 +49,9 @@ def stuck_then_walk(rng):
 
 
 def dense_field(rng):
-    """198 x 198, 1000 pawns under enemies on a third of the cells."""
+    """198 x 198, 1000 pawns under enemies on half the cells."""
     pawns = [rng.randint(1, 198) for _ in range(1000)]
-    enemies = [(r, c) for r in range(2, 199) for c in range(1, 199) if rng.random() < 0.33]
+    enemies = [(r, c) for r in range(2, 199) for c in range(1, 199) if rng.random() < 0.5]
     return pawns_text(198, 198, pawns, enemies)
 
 
@@ -62,8 +62,8 @@ def all_enemies(rng):
     return pawns_text(198, 198, pawns, enemies)
 
 
-def tasks_text(requirements, rewards):
-    lines = ["100000 0"] + [f"{r} {w}" for r, w in zip(requirements, rewards)]
+def tasks_text(requirements, rewards, level=0):
+    lines = [f"{len(requirements)} {level}"] + [f"{r} {w}" for r, w in zip(requirements, rewards)]
     return "\n".join(lines) + "\n"
 
 
@@ -75,6 +75,37 @@ def full_range(rng):
     return [rng.randint(-(2**63), 2**63 - 1) for _ in range(100000)]
 
 
+def short_values(rng):
+    """Values of 1 to 7 digits, as most real files have them: requirements up
+    to a million, rewards up to a thousand, a level that takes about half."""
+    requirements = [rng.randint(0, 10**6) for _ in range(100000)]
+    rewards = [rng.randint(-1000, 1000) for _ in range(100000)]
+    return tasks_text(requirements, rewards, 500000)
+
+
+def equal_short(rng):
+    """Every requirement the same one digit, rewards up to a thousand."""
+    return tasks_text([7] * 100000, [rng.randint(0, 1000) for _ in range(100000)], 7)
+
+
+def climb(rng, both_signs):
+    """The level lands on each next requirement, so every task is taken and
+    only in requirement order; the file order is shuffled. With both signs, a
+    task lifts the level past the next two requirements and the one after it
+    brings it back down onto the next."""
+    requirements = sorted(rng.sample(range(10**9), 100001))
+    tasks = []
+    level = requirements[0]
+    for i in range(100000):
+        target = requirements[i + 1]
+        if both_signs and i % 2 == 0 and i + 2 <= 100000:
+            target = requirements[i + 2] + rng.randint(1, 1000)
+        tasks.append((requirements[i], target - level))
+        level = target
+    rng.shuffle(tasks)
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
 TASK_SHAPES = [
     ("12-13 digits", lambda rng: tasks_text(twelve_digits(rng), twelve_digits(rng)), "floor"),
     ("full 64-bit range", lambda rng: tasks_text(full_range(rng), full_range(rng)), 535),
@@ -82,6 +113,10 @@ TASK_SHAPES = [
     ("sorted", lambda rng: tasks_text(sorted(twelve_digits(rng)), twelve_digits(rng)), "floor"),
     ("reverse sorted", lambda rng: tasks_text(sorted(twelve_digits(rng), reverse=True), twelve_digits(rng)),
      "floor"),
+    ("short values", short_values, "floor"),
+    ("equal, short", equal_short, "floor"),
+    ("climb", lambda rng: climb(rng, False), "order"),
+    ("climb, both signs", lambda rng: climb(rng, True), "order"),
 ]
 
 
@@ -135,10 +170,15 @@ COLUMNS = f"{'ms':>7} {'cpu ms':>7} {'pages':>6}"
 def main():
     bin_dir, bench_dir = (os.path.abspath(a) for a in sys.argv[1:3])
     runs = int(sys.argv[3])
+    # An optional fourth argument times only the programs whose names hold it.
+    only = sys.argv[4] if len(sys.argv) > 4 else ""
     os.environ["LC_ALL"] = "C"
     rng = random.Random(2026)
     cat = [shutil.which("cat")]
-    pawns_floor = [os.path.join(bench_dir, "pawns_floor")]
+    # Each pawns program's floor uses a board of that program's own largest size.
+    floor_of = {"pawn_sim": [os.path.join(bench_dir, "pawns_floor"), "200"],
+                "pawn_reach": [os.path.join(bench_dir, "pawns_floor"), "500"],
+                "pawn_quick": [os.path.join(bench_dir, "pawns_floor"), "500"]}
     task_floor = [os.path.join(bench_dir, "task_floor")]
     plain_tasks = [os.path.join(bench_dir, "plain_tasks")]
     # program, input, board, most time and most fresh pages over the floor's
@@ -155,9 +195,9 @@ def main():
     with tempfile.TemporaryDirectory() as root:
         print(f"\n{'program':<11} {'input':<18} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | "
               f"cat {'ms':>6} | {'/floor':>6} {'/cat':>5}  targets")
-        for program, name, make, time_target, pages_over in pawns:
+        for program, name, make, time_target, pages_over in (p for p in pawns if only in p[0]):
             folder, size = make_folder(root, f"{program} {name}", "pawns.in", make(rng))
-            ours, floor, theirs = measure([[os.path.join(bin_dir, program)], pawns_floor, cat + ["pawns.in"]],
+            ours, floor, theirs = measure([[os.path.join(bin_dir, program)], floor_of[program], cat + ["pawns.in"]],
                                           folder, runs)
             verdicts = []
             if time_target is not None:
@@ -173,12 +213,15 @@ def main():
 
         print(f"\n{'task_count':<18} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | plain {COLUMNS} | "
               f"cat {'ms':>6} | {'/floor':>6} {'/plain':>6} {'/cat':>5}  targets")
-        for name, make, pages_limit in TASK_SHAPES:
+        for name, make, pages_limit in TASK_SHAPES if only in "task_count" else []:
             folder, size = make_folder(root, f"tasks {name}", "solving.in", make(rng))
             ours, floor, plain, theirs = measure(
                 [[os.path.join(bin_dir, "task_count")], task_floor, plain_tasks, cat + ["solving.in"]], folder, runs)
-            most_pages = floor.pages * 1.05 if pages_limit == "floor" else pages_limit
-            checks = [("time", ours.ms <= 1.3 * floor.ms, "<= 1.3 x floor"),
+            # Where every task must be put in order, the order costs time
+            # and room beside the tasks; elsewhere next to nothing.
+            most_time = 1.5 if pages_limit == "order" else 1.3
+            most_pages = {"floor": floor.pages * 1.05, "order": floor.pages + 200}.get(pages_limit, pages_limit)
+            checks = [("time", ours.ms <= most_time * floor.ms, f"<= {most_time} x floor"),
                       ("beats plain", ours.ms < plain.ms, "< plain"),
                       ("pages", ours.pages <= most_pages, f"<= {most_pages:.0f}")]
             verdicts = [f"{what} {'ok' if ok else 'MISSED'} ({rule})" for what, ok, rule in checks]

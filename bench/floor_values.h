@@ -1,26 +1,41 @@
 #pragma once
 // The least a reader of these input files must do, shared by the floor
-// programs: every run of digits becomes a value, a '-' before it makes it
-// negative, and nothing is checked.
+// programs: every run of digits becomes a value, eight digits at a time as
+// the programs read them, a '-' before it makes it negative, and nothing is
+// checked.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "read_number.h"
 
 template <class Store> class Floor_values {
 public:
     explicit Floor_values(Store store) : store_(store) {}
 
+    // bytes[size] must be a byte that is not a digit, with 8 bytes readable
+    // from there. A value that reaches the end goes on in the next block.
     void feed(const unsigned char* bytes, std::size_t size)
     {
-        for (std::size_t i = 0; i < size; ++i) {
-            const unsigned c = bytes[i];
-            if (c - '0' <= 9) {
-                magnitude_ = magnitude_ * 10 + (c - '0');
+        const unsigned char* p = bytes;
+        const unsigned char* const end = bytes + size;
+        while (p < end) {
+            if (static_cast<unsigned>(*p - '0') <= 9) {
+                for (int run = 8; run == 8; p += run) {
+                    const std::uint64_t eight = number_digits::load8(p);
+                    run = number_digits::digit_run(eight);
+                    if (run > 0)
+                        magnitude_ = magnitude_ * number_digits::power_of_ten[run] + number_digits::value(eight, run);
+                }
                 in_value_ = true;
-            } else if (c == '-') {
-                negative_ = true;
-            } else if (in_value_) {
-                finish();
+                if (p < end)
+                    finish();
+            } else {
+                if (*p == '-')
+                    negative_ = true;
+                else
+                    finish();
+                ++p;
             }
         }
     }

@@ -10,7 +10,8 @@
 #include "system_files.h"
 #include "tasks.h"
 
-static unsigned char buffer[1 << 16];
+// A 0 byte after the bytes read, and room for an eight-byte load from there.
+static unsigned char buffer[(1 << 16) + 8];
 
 int main()
 {
@@ -26,8 +27,10 @@ int main()
             entries[1 + (count - 2) / 2] = {values[0], values[1]};
         ++count;
     });
-    for (std::size_t got; read_block(in, buffer, sizeof buffer, got) == 0 && got > 0;)
+    for (std::size_t got; read_block(in, buffer, 1 << 16, got) == 0 && got > 0;) {
+        buffer[got] = 0;
         parse.feed(buffer, got);
+    }
     parse.finish();
     char line[32];
     const int size = std::snprintf(line, sizeof line, "%lld\r\n", static_cast<long long>((count - 2) / 2));

@@ -6,6 +6,7 @@
 // of any other form, or whose value lies outside the range asked for, is error
 // invalid_numeric_format. White space up to the end of the input reads as 0.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,14 +17,109 @@ inline constexpr int invalid_numeric_format = 106;
 // How much of a bad value an error report shows.
 inline constexpr std::size_t shown_token_bytes = 40;
 
+// The input is read a block at a time, a file's and bytes in memory alike.
+inline constexpr std::size_t input_block_size = 1 << 16;
+
 // Reads from the open file from here on.
 void start_reading(System_file file);
-// Reads the size bytes at data from here on; they must outlive the reading.
-void start_reading_bytes(const unsigned char* data, std::size_t size);
+// Reads the size bytes at data from here on, block_bytes at a time (1 up to
+// input_block_size), by the same code that reads a file; they must outlive
+// the reading.
+void start_reading_bytes(const unsigned char* data, std::size_t size, std::size_t block_bytes = input_block_size);
+
+// Where reading stands in the block: its next byte and the end of its bytes.
+// The block ends in a 0 byte, which is neither white space, sign nor digit,
+// so a scan stops there without a bounds test.
+struct Read_position {
+    const unsigned char* next;
+    const unsigned char* end;
+};
+extern Read_position read_position;
+
+inline bool is_number_white(unsigned c)
+{
+    return c == ' ' || c - '\t' <= '\r' - '\t';
+}
+
+// Eight digits at a time, with no branch per digit.
+namespace number_digits {
+
+// Eight bytes from p, the first in the lowest byte, whatever the machine's
+// byte order. Written out whole, compilers make it one load (byte-swapped on
+// a big-endian machine); as a loop, they do not.
+inline std::uint64_t load8(const unsigned char* p)
+{
+    return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24 |
+           std::uint64_t{p[4]} << 32 | std::uint64_t{p[5]} << 40 | std::uint64_t{p[6]} << 48 |
+           std::uint64_t{p[7]} << 56;
+}
+
+inline constexpr std::uint64_t each_byte(std::uint64_t b)
+{
+    return b * 0x0101010101010101;
+}
+
+// How many of the eight bytes, from the first, are digits. A byte below '0'
+// borrows from the bytes after it, so only the first non-digit is exact,
+// which is the one that counts.
+inline int digit_run(std::uint64_t bytes)
+{
+    const std::uint64_t x = bytes - each_byte('0');
+    const std::uint64_t not_digit = (x | (x + each_byte(0x76))) & each_byte(0x80);
+    return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+}
+
+// The value of the first `count` (1 to 8) digits: neighbouring digits are
+// joined into pairs, pairs into fours, fours into eight, all lanes at once.
+inline std::uint64_t value(std::uint64_t bytes, int count)
+{
+    std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
+    x = (x * 10 + (x >> 8)) & 0x00ff00ff00ff00ff;
+    x = (x * 100 + (x >> 16)) & 0x0000ffff0000ffff;
+    return (x * 10000 + (x >> 32)) & 0xffffffff;
+}
+
+inline constexpr std::uint64_t power_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+}  // namespace number_digits
+
+// read_number for every value, of any form, wherever it stands.
+int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max);
 
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the
 // operating system's error code when the input cannot be read.
-int read_number(std::int64_t& value, std::int64_t min, std::int64_t max);
+//
+// Most values stand whole in the block: those, of up to 19 digits and
+// followed by white space, are read here, inline, and every other one, good
+// or bad, by read_number_carefully.
+inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
+{
+    const unsigned char* p = read_position.next;
+    while (is_number_white(*p))
+        ++p;
+    const unsigned char* const token = p;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    const unsigned char* const digits = p;
+    // Wraps past 19 digits: such a value is read again, carefully.
+    std::uint64_t magnitude = 0;
+    for (int run = 8; run == 8; p += run) {
+        const std::uint64_t bytes = number_digits::load8(p);
+        run = number_digits::digit_run(bytes);
+        if (run > 0)
+            magnitude = magnitude * number_digits::power_of_ten[run] + number_digits::value(bytes, run);
+    }
+    const std::uint64_t most = (std::uint64_t{1} << 63) - !negative;
+    const auto result = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+    if (p == digits || p - digits > 19 || magnitude > most || p == read_position.end || !is_number_white(*p) ||
+        result < min || result > max) {
+        read_position.next = token;
+        return read_number_carefully(value, min, max);
+    }
+    read_position.next = p;
+    value = result;
+    return 0;
+}
 
 // The operating system's error code of the failed read, or 0 when every read
 // succeeded: tells a failed read from a bad value.

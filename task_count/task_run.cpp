@@ -43,14 +43,10 @@ static void quote_token(const Token_text& token, char* text, std::size_t size)
     put(token.size > sizeof token.bytes ? "\"..." : "\"");
 }
 
-// Reads one value into value; false, with the report in failure, when it
-// cannot. `role` names the value, with the task's number when task is not 0.
-static bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
-                       std::int32_t task)
+// Puts the report of a value that could not be read in failure; returns
+// false. `role` names the value, with the task's number when task is not 0.
+static bool report_unread(int error, int bits, const char* role, std::int32_t task)
 {
-    const int error = read_number(value, min, max);
-    if (error == 0)
-        return true;
     if (input_error() != 0) {
         failure = system_failure(input_error(), "read", task_input_file);
         return false;
@@ -73,6 +69,15 @@ static bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, 
                       "Runtime error %d: invalid numeric format: %s is not a number (%s in %s)", error, quoted, place,
                       task_input_file);
     return false;
+}
+
+// Reads one value into value; false, with the report in failure, when it
+// cannot.
+static bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
+                       std::int32_t task)
+{
+    const int error = read_number(value, min, max);
+    return error == 0 || report_unread(error, bits, role, task);
 }
 
 static bool read_tasks()

@@ -1,11 +1,31 @@
+// Ordering and counting the tasks.
+//
+// sort_entries is a stable sort by requirement, in place wherever it can be.
+// When the requirements span few enough bits, the task's place is folded
+// into its key, which makes the keys distinct, and an American flag sort (an
+// in-place MSD radix sort) orders them; otherwise a stable MSD radix sort,
+// with four bytes of scratch a task, cuts the keys into narrower buckets
+// first. Small ranges go by insertion sort.
+//
+// count_in_order orders only what it must. The count stops for good at the
+// first task it cannot take, and a group of tasks that every order would take
+// whole leaves the same level in any order. So the key range is cut into
+// coarser buckets, each added up in one pass, and the count walks them: it
+// stops at a bucket the level cannot reach, takes a bucket whole when no
+// order of its tasks could stop it, and sorts the tasks of the others. It
+// gathers those into a small array twice at most; past that, it sorts every
+// task and counts on from where it stands.
+//
+// Both are checked against the exchange sort of neighbours (a bubble sort)
+// and the one-by-one count in tests/task_order_test.cpp.
+
 #include "tasks.h"
 
-#include "key_buckets.h"
+#include "work_area.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 Entry entries[max_tasks + 1];
 
@@ -16,9 +36,63 @@ static std::uint32_t sources[max_tasks];
 
 // Below this many tasks, insertion sort is quicker than another distribution.
 static constexpr std::uint32_t small_range = 24;
-static constexpr int most_bucket_bits = 12;
-// Few enough buckets that the place each one fills next stays in the cache.
-static constexpr int distinct_bucket_bits = 8;
+// The sort cuts a range into about as many buckets as it has tasks, at most
+// 1 << sort_bucket_bits, few enough that the place each one fills next stays
+// in the cache; the count into one per 1 << bucket_tasks_bits tasks, at most
+// 1 << count_bucket_bits.
+static constexpr int sort_bucket_bits = 8;
+static constexpr int count_bucket_bits = 10;
+static constexpr int bucket_tasks_bits = 6;
+
+// The requirement as an unsigned key in the same order: the sign bit flipped.
+static std::uint64_t sort_key(const Entry& e)
+{
+    return static_cast<std::uint64_t>(e.requirement) ^ (std::uint64_t{1} << 63);
+}
+
+static bool key_less(const Entry& a, const Entry& b)
+{
+    return sort_key(a) < sort_key(b);
+}
+
+// The requirement a key stands for.
+static std::int64_t as_requirement(std::uint64_t key)
+{
+    return static_cast<std::int64_t>(key ^ (std::uint64_t{1} << 63));
+}
+
+struct Key_range {
+    std::uint64_t low, high;
+    bool sorted;  // the keys already stand in order
+};
+
+static Key_range scan_keys(const Entry* first, std::uint32_t count)
+{
+    Key_range range{sort_key(first[0]), sort_key(first[0]), true};
+    for (std::uint32_t i = 1; i < count; ++i) {
+        const std::uint64_t key = sort_key(first[i]);
+        range.sorted = range.sorted && key >= sort_key(first[i - 1]);
+        range.low = std::min(range.low, key);
+        range.high = std::max(range.high, key);
+    }
+    return range;
+}
+
+// A key range cut into at most 1 << bits equal buckets; bits is at least 1.
+struct Buckets {
+    std::uint64_t low;
+    int shift;
+    std::uint32_t count;
+
+    Buckets(const Key_range& range, int bits)
+        : low(range.low),
+          shift(std::max(0, static_cast<int>(std::bit_width(range.high - range.low)) - bits)),
+          count(static_cast<std::uint32_t>((range.high - range.low) >> shift) + 1)
+    {
+    }
+
+    std::uint32_t of(const Entry& e) const { return static_cast<std::uint32_t>((sort_key(e) - low) >> shift); }
+};
 
 // Stable: a task moves only past tasks with greater keys.
 static void insertion_sort(Entry* first, std::uint32_t count)
@@ -32,37 +106,83 @@ static void insertion_sort(Entry* first, std::uint32_t count)
     }
 }
 
-// Sets next[b] to where bucket b starts, for every bucket and one past them.
-static void bucket_starts(const Entry* first, std::uint32_t count, const Buckets& buckets, std::uint32_t* next)
+// American flag sort of first[0, count), whose keys are all distinct and
+// span `range`, so that any order of equal keys will do: in place, with no
+// array beside it. Each task is carried from the first unfilled place of a
+// bucket to the next free place of its own bucket, one after the other,
+// until one belongs where the walk began; then each bucket is sorted alike.
+static void flag_sort(Entry* first, std::uint32_t count, const Key_range& range)
 {
-    // Only the buckets in use are cleared: most ranges need few.
-    std::fill_n(next, buckets.count + 1, 0);
+    if (count <= small_range) {
+        insertion_sort(first, count);
+        return;
+    }
+    const Buckets buckets(range, std::min(sort_bucket_bits, static_cast<int>(std::bit_width(count))));
+    std::uint32_t next[1 << sort_bucket_bits];
+    std::uint32_t end[1 << sort_bucket_bits];
+    std::fill_n(end, buckets.count, 0);
     for (std::uint32_t i = 0; i < count; ++i)
-        ++next[buckets.of(first[i]) + 1];
-    for (std::uint32_t b = 1; b <= buckets.count; ++b)
-        next[b] += next[b - 1];
+        ++end[buckets.of(first[i])];
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; ++b) {
+        next[b] = start;
+        start += end[b];
+        end[b] = start;
+    }
+    for (std::uint32_t b = 0; b < buckets.count; ++b)
+        while (next[b] < end[b]) {
+            Entry task = first[next[b]];
+            for (std::uint32_t d = buckets.of(task); d != b; d = buckets.of(task))
+                std::swap(task, first[next[d]++]);
+            first[next[b]++] = task;
+        }
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = end[b++])
+        if (end[b] - start > 1) {
+            const Key_range part = scan_keys(first + start, end[b] - start);
+            if (!part.sorted)
+                flag_sort(first + start, end[b] - start, part);
+        }
 }
 
-// Sorts first[0, count), stably. The key range is cut into about as many
-// equal buckets as there are tasks; each task's place is its bucket's next
-// free one, so the tasks of a bucket keep their order; the tasks are moved to
-// their places in place, along the cycles of the permutation; then each bucket
-// is sorted the same way. A bucket spans a fraction of its range, so the
-// recursion is shallow whatever the keys, and equal keys are never moved.
-// range is the key range of first[0, count).
-static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source, Key_range range)
+// When the requirements span few enough bits, each one is rewritten, in its
+// own field, as its distance from the least one followed by the task's place
+// in the range. Those keys are distinct and sort in the stable order, so the
+// tasks are sorted in place by them and the requirements then written back.
+static bool sorted_with_places(Entry* first, std::uint32_t count, const Key_range& range)
 {
-    if (range.low == range.high)
-        return;
-    const Buckets buckets(range, count, most_bucket_bits);
-    std::uint32_t next[(1 << most_bucket_bits) + 1];
-    bucket_starts(first, count, buckets, next);
+    const int place_bits = static_cast<int>(std::bit_width(count - 1));
+    if (std::bit_width(range.high - range.low) + place_bits > 64)
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i)
+        first[i].requirement = as_requirement((sort_key(first[i]) - range.low) << place_bits | i);
+    flag_sort(first, count, {0, (range.high - range.low) << place_bits | (count - 1), false});
+    for (std::uint32_t i = 0; i < count; ++i)
+        first[i].requirement = as_requirement((sort_key(first[i]) >> place_bits) + range.low);
+    return true;
+}
+
+// Keys too wide to carry their places: a stable MSD radix sort. Each task's
+// place is its bucket's next free one, so the tasks of a bucket keep their
+// order (a counting sort), and the tasks are moved along the cycles of that
+// permutation, with source[0, count) as scratch. The buckets' own ranges are
+// narrower, and most are then sorted in place.
+static void sort_range(Entry* first, std::uint32_t count, const Key_range& range);
+
+static void sort_with_sources(Entry* first, std::uint32_t count, const Key_range& range, std::uint32_t* source)
+{
+    const Buckets buckets(range, sort_bucket_bits);
+    std::uint32_t next[1 << sort_bucket_bits];
+    std::uint32_t sizes[1 << sort_bucket_bits];
+    std::fill_n(sizes, buckets.count, 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++sizes[buckets.of(first[i])];
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; start += sizes[b++])
+        next[b] = start;
     for (std::uint32_t i = 0; i < count; ++i)
         source[next[buckets.of(first[i])]++] = i;
 
-    // Each cycle of the permutation is walked once: a place takes the task
-    // its source names, and is then marked done. Walking the small array of
-    // sources, rather than swapping tasks, keeps the loads independent.
+    // Each cycle is walked once: a place takes the task its source names and
+    // is then marked done. Walking the small array of sources, rather than
+    // swapping tasks, keeps the loads independent.
     for (std::uint32_t k = 0; k < count; ++k) {
         if (source[k] == k)
             continue;
@@ -76,99 +196,30 @@ static void sort_range(Entry* first, std::uint32_t count, std::uint32_t* source,
         first[j] = held;
         source[j] = j;
     }
-
-    // next[b] is now where bucket b ends.
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = next[b++]) {
-        const std::uint32_t size = next[b] - start;
-        if (size > small_range)
-            sort_range(first + start, size, source + start, key_range(first + start, size));
-        else
-            insertion_sort(first + start, size);
-    }
+    for (std::uint32_t b = 0, start = 0; b < buckets.count; start += sizes[b++])
+        if (sizes[b] > 1)
+            sort_range(first + start, sizes[b], scan_keys(first + start, sizes[b]));
 }
 
-// Sorts first[0, count) by requirement when no two requirements are equal,
-// so that any order of equal keys will do: in place, with no array beside
-// it. The buckets are cut as in sort_range, and the tasks are carried from
-// the first unfilled place of a bucket to the next free place of their own
-// bucket, one after the other, until one belongs where the walk began.
-static void sort_distinct(Entry* first, std::uint32_t count)
+// Sorts first[0, count), whose keys span `range`, stably.
+static void sort_range(Entry* first, std::uint32_t count, const Key_range& range)
 {
-    if (count <= small_range) {
+    if (count <= small_range)
         insertion_sort(first, count);
-        return;
-    }
-    const Buckets buckets(key_range(first, count), count, distinct_bucket_bits);
-    std::uint32_t next[(1 << distinct_bucket_bits) + 1];
-    std::uint32_t end[1 << distinct_bucket_bits];
-    bucket_starts(first, count, buckets, next);
-    std::copy(next + 1, next + buckets.count + 1, end);
-
-    for (std::uint32_t b = 0; b < buckets.count; ++b)
-        while (next[b] < end[b]) {
-            Entry task = first[next[b]];
-            for (std::uint32_t d = buckets.of(task); d != b; d = buckets.of(task))
-                std::swap(task, first[next[d]++]);
-            first[next[b]++] = task;
-        }
-
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = end[b++])
-        if (end[b] - start > 1)
-            sort_distinct(first + start, end[b] - start);
-}
-
-// When the requirements span few enough bits, each one is rewritten, in its
-// own field, as its distance from the least one followed by the task's place
-// in the file. Those keys are distinct and sort in the stable order, so the
-// tasks are sorted in place by them and the requirements then written back.
-static bool sorted_with_places(Entry* first, std::uint32_t count, Key_range range)
-{
-    const auto [low, high] = range;
-    const int place_bits = static_cast<int>(std::bit_width(count - 1));
-    if (std::bit_width(high - low) + place_bits > 64)
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i)
-        first[i].requirement = as_requirement((sort_key(first[i]) - low) << place_bits | i);
-    sort_distinct(first, count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        first[i].requirement = as_requirement((sort_key(first[i]) >> place_bits) + low);
-    return true;
-}
-
-// Tasks already in order need no sorting, and tasks in falling order only
-// turning round, with each run of equal keys turned back to keep file order.
-static bool sorted_by_turning(Entry* first, Entry* last)
-{
-    if (std::is_sorted(first, last, key_less))
-        return true;
-    const auto greater = [](const Entry& a, const Entry& b) { return key_less(b, a); };
-    if (!std::is_sorted(first, last, greater))
-        return false;
-    std::reverse(first, last);
-    for (Entry* run = first; run != last;) {
-        Entry* end = std::upper_bound(run, last, *run, key_less);
-        std::reverse(run, end);
-        run = end;
-    }
-    return true;
-}
-
-void sort_tasks(Entry* first, std::uint32_t count)
-{
-    if (count < 2 || sorted_by_turning(first, first + count))
-        return;
-    const Key_range range = key_range(first, count);
-    if (!sorted_with_places(first, count, range))
-        sort_range(first, count, sources, range);
+    else if (!range.sorted && !sorted_with_places(first, count, range))
+        sort_with_sources(first, count, range, sources);
 }
 
 void sort_entries(std::int32_t count)
 {
-    if (count > 0)
-        sort_tasks(entries + 1, static_cast<std::uint32_t>(count));
+    if (count > 1)
+        sort_range(entries + 1, static_cast<std::uint32_t>(count),
+                   scan_keys(entries + 1, static_cast<std::uint32_t>(count)));
 }
 
-std::uint32_t take_in_order(const Entry* first, std::uint32_t count, std::int64_t& level)
+// Takes sorted tasks from first[0, count) while the level reaches them;
+// returns how many, leaving the level where the count stops.
+static std::uint32_t take_in_order(const Entry* first, std::uint32_t count, std::int64_t& level)
 {
     std::uint32_t taken = 0;
     for (; taken < count && first[taken].requirement <= level; ++taken)
@@ -181,4 +232,136 @@ std::int32_t count_solved(std::int64_t level, std::int32_t count)
 {
     return count < 1 ? 0
                      : static_cast<std::int32_t>(take_in_order(entries + 1, static_cast<std::uint32_t>(count), level));
+}
+
+// What the tasks of one bucket would do to the level were they all taken:
+// the sums of the rewards that raise it and of those that lower it, each
+// held at unknown_sum once it would pass it.
+struct Bucket_sums {
+    std::uint64_t gains, losses;
+};
+
+static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
+static std::uint32_t bucket_size[1 << count_bucket_bits];
+static Bucket_sums bucket_sums[1 << count_bucket_bits];
+
+// Tasks gathered, in file order, into the work area, from the buckets the
+// count must look into: first a quarter of it, then the whole. Each
+// gathering also drops the tasks taken, so the next one scans fewer; past
+// the last one allowed, sorting the tasks left costs less than gathering on.
+Entry work_area[work_area_tasks];
+static Entry* const gathered = work_area;
+static constexpr std::uint32_t first_gathering = 1024;
+static constexpr std::uint32_t most_gathered = 4096;
+static constexpr int most_gatherings = 3;
+
+static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
+{
+    const std::uint64_t total = sum + value;
+    return total < sum ? unknown_sum : total;
+}
+
+static void add_up_buckets(const Entry* first, std::uint32_t count, const Buckets& buckets)
+{
+    std::fill_n(bucket_size, buckets.count, 0);
+    std::fill_n(bucket_sums, buckets.count, Bucket_sums{0, 0});
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t b = buckets.of(first[i]);
+        // Without a branch: the rewards' signs do not follow a pattern.
+        const auto reward = static_cast<std::uint64_t>(first[i].reward);
+        const std::uint64_t sign = 0 - (reward >> 63);
+        const std::uint64_t magnitude = (reward ^ sign) - sign;
+        ++bucket_size[b];
+        bucket_sums[b].gains = add_held(bucket_sums[b].gains, magnitude & ~sign);
+        bucket_sums[b].losses = add_held(bucket_sums[b].losses, magnitude & sign);
+    }
+}
+
+// Whether the level takes every task of a bucket whose requirements are at
+// most `highest`, whatever their order: on the way it can neither fall below
+// `highest` nor rise past the greatest 64-bit value, so it never wraps. If
+// so, the level is moved to where the bucket leaves it.
+static bool takes_whole(std::int64_t& level, std::int64_t highest, const Bucket_sums& sums)
+{
+    if (sums.gains == unknown_sum || sums.losses == unknown_sum || level < highest)
+        return false;
+    const std::uint64_t room_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
+    const std::uint64_t room_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
+    if (sums.losses > room_down || sums.gains > room_up)
+        return false;
+    level = static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + sums.gains - sums.losses);
+    return true;
+}
+
+// Copies the tasks of buckets [b, end) of first[0, count) into `gathered`
+// and moves those of later buckets to the front, each in file order; the
+// tasks of earlier buckets, all taken, are dropped. Returns how many stay.
+static std::uint32_t gather(Entry* first, std::uint32_t count, const Buckets& buckets, std::uint32_t b,
+                            std::uint32_t end)
+{
+    std::uint32_t kept = 0, size = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t d = buckets.of(first[i]);
+        if (d - b < end - b)
+            gathered[size++] = first[i];
+        else if (d >= end)
+            first[kept++] = first[i];
+    }
+    return kept;
+}
+
+std::int32_t count_in_order(std::int64_t level, std::int32_t count)
+{
+    if (count < 1)
+        return 0;
+    Entry* const first = entries + 1;
+    std::uint32_t left = static_cast<std::uint32_t>(count);  // first[0, left) holds every task not yet taken
+    const Key_range range = scan_keys(first, left);
+    if (range.sorted)
+        return count_solved(level, count);
+
+    const int bits = static_cast<int>(std::bit_width(std::max(1u, left >> bucket_tasks_bits)));
+    const Buckets buckets(range, std::min(count_bucket_bits, bits));
+    add_up_buckets(first, left, buckets);
+    const std::uint64_t bucket_span = (std::uint64_t{1} << buckets.shift) - 1;
+    std::uint32_t solved = 0;
+    std::uint32_t room = first_gathering;
+    int gatherings = 0;
+    // taken: how many of first[0, left) are taken, which in order stand first.
+    for (std::uint32_t b = 0, taken = 0; b < buckets.count;) {
+        const std::uint32_t size = bucket_size[b];
+        const std::uint64_t offset = std::uint64_t{b} << buckets.shift;
+        if (size == 0) {
+            ++b;
+            continue;
+        }
+        if (level < as_requirement(range.low + offset))
+            break;
+        const std::uint64_t top = std::min(offset | bucket_span, range.high - range.low);
+        if (takes_whole(level, as_requirement(range.low + top), bucket_sums[b])) {
+            solved += size;
+            taken += size;
+            ++b;
+            continue;
+        }
+        if (gatherings == most_gatherings || size > room) {
+            sort_range(first, left, {range.low, range.high, false});
+            return static_cast<std::int32_t>(solved + take_in_order(first + taken, left - taken, level));
+        }
+        // The buckets from b that fit the room, looked into together.
+        std::uint32_t end = b, gathered_size = 0;
+        for (; end < buckets.count && gathered_size + bucket_size[end] <= room; ++end)
+            gathered_size += bucket_size[end];
+        left = gather(first, left, buckets, b, end);
+        sort_range(gathered, gathered_size, scan_keys(gathered, gathered_size));
+        const std::uint32_t in_order = take_in_order(gathered, gathered_size, level);
+        solved += in_order;
+        if (in_order < gathered_size)
+            break;
+        ++gatherings;
+        room = most_gathered;
+        taken = 0;
+        b = end;
+    }
+    return static_cast<std::int32_t>(solved);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The tasks of task_count: sorting them by requirement and counting the ones taken.
+// The tasks of task_count: ordering them by requirement and counting the
+// ones taken.
 
 #include <cstdint>
 
@@ -17,16 +18,11 @@ extern Entry entries[max_tasks + 1];
 // requirements: the order an exchange sort of neighbours would leave.
 void sort_entries(std::int32_t count);
 
-// Sorts first[0, count) the same way.
-void sort_tasks(Entry* first, std::uint32_t count);
-
-// Takes the sorted tasks in order while the requirement does not exceed the
-// level, adding each reward with 64-bit wrap-around; returns how many it took.
+// Takes the sorted entries 1..count in order while the requirement does not
+// exceed the level, adding each reward with 64-bit wrap-around; returns how
+// many it took.
 std::int32_t count_solved(std::int64_t level, std::int32_t count);
 
-// The same over first[0, count), leaving the level where the count stops.
-std::uint32_t take_in_order(const Entry* first, std::uint32_t count, std::int64_t& level);
-
 // What count_solved returns after sort_entries, with only the tasks the count
-// looks into one by one put in order.
+// must look into one by one put in order. Leaves entries in no set order.
 std::int32_t count_in_order(std::int64_t level, std::int32_t count);
