@@ -1,5 +1,6 @@
 #include "read_value.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -13,41 +14,56 @@ static bool is_digit(int c)
     return c >= '0' && c <= '9';
 }
 
-static int next_byte(Value_source& source)
+static void start(Value_source& source, std::size_t block_bytes)
 {
-    if (source.pos == source.len) {
-        if (source.file == nullptr)
-            return EOF;
-        source.pos = 0;
-        source.len = std::fread(source.block, 1, sizeof source.block, source.file);
-        if (source.len == 0) {
-            if (std::ferror(source.file) != 0 && source.error == 0)
-                source.error = errno;
-            return EOF;
-        }
-    }
-    return source.bytes[source.pos++];
+    source.block_bytes = std::clamp<std::size_t>(block_bytes, 1, value_block_size);
+    source.block[0] = 0;
+    source.next = source.end = source.block;
+    source.error = 0;
+    source.values = 0;
 }
 
 void read_from_file(Value_source& source, std::FILE* file, bool opened)
 {
     source.file = file;
-    source.bytes = source.block;
-    source.pos = source.len = 0;
+    start(source, value_block_size);
     source.failed = !opened;
-    source.error = 0;
-    source.values = 0;
 }
 
-void read_from_bytes(Value_source& source, const unsigned char* data, std::size_t size)
+void read_from_bytes(Value_source& source, const unsigned char* data, std::size_t size, std::size_t block_bytes)
 {
     source.file = nullptr;
-    source.bytes = data;
-    source.pos = 0;
-    source.len = size;
+    source.memory = data;
+    source.memory_left = size;
+    start(source, block_bytes);
     source.failed = false;
-    source.error = 0;
-    source.values = 0;
+}
+
+// Reads the next block; false at the end of the input or after a failed read.
+static bool refill(Value_source& source)
+{
+    std::size_t got = 0;
+    if (source.file == nullptr) {
+        got = std::min(source.block_bytes, source.memory_left);
+        std::copy_n(source.memory, got, source.block);
+        source.memory += got;
+        source.memory_left -= got;
+    } else {
+        got = std::fread(source.block, 1, source.block_bytes, source.file);
+        if (got == 0 && std::ferror(source.file) != 0 && source.error == 0)
+            source.error = errno;
+    }
+    source.block[got] = 0;
+    source.next = source.block;
+    source.end = source.block + got;
+    return got > 0;
+}
+
+static int next_byte(Value_source& source)
+{
+    if (source.next == source.end && !refill(source))
+        return EOF;
+    return *source.next++;
 }
 
 static std::int64_t limit_of(bool negative)
@@ -56,28 +72,17 @@ static std::int64_t limit_of(bool negative)
                     : std::numeric_limits<std::int32_t>::max();
 }
 
-// The value from its sign and magnitude; a magnitude past the limit is cut
-// to it and fails the reading, as a stream extraction does.
-static bool store(Value_source& source, std::int32_t& value, bool negative, std::int64_t magnitude)
+// Byte by byte, across blocks.
+bool read_value_carefully(Value_source& source, std::int32_t& value)
 {
-    if (magnitude > limit_of(negative)) {
-        magnitude = limit_of(negative);
-        source.failed = true;
-    }
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    source.values += !source.failed;
-    return !source.failed;
-}
-
-// read_value byte by byte, for a value that may run into the next block.
-static bool read_value_across_blocks(Value_source& source, std::int32_t& value)
-{
+    if (source.failed)
+        return false;
     int c;
     do
         c = next_byte(source);
     while (is_white(c));
 
-    bool negative = c == '-';
+    const bool negative = c == '-';
     if (c == '-' || c == '+')
         c = next_byte(source);
     if (!is_digit(c)) {
@@ -85,7 +90,9 @@ static bool read_value_across_blocks(Value_source& source, std::int32_t& value)
         return false;
     }
 
-    // The magnitude stops growing once it passes the limit, so it never overflows.
+    // The magnitude stops growing once it passes the limit, so it never
+    // overflows; past it, the value is cut to the limit and the read fails,
+    // as a stream extraction does.
     const std::int64_t limit = limit_of(negative);
     std::int64_t magnitude = 0;
     do {
@@ -93,43 +100,16 @@ static bool read_value_across_blocks(Value_source& source, std::int32_t& value)
             magnitude = magnitude * 10 + (c - '0');
         c = next_byte(source);
     } while (is_digit(c));
-    // The byte after the digits came from the buffer, unless the input ended.
+    // The byte after the digits came from the block, unless the input ended.
     if (c != EOF)
-        --source.pos;
-    return store(source, value, negative, magnitude);
-}
-
-// Most values stand whole in the block, followed by a byte of it: those are
-// read straight from it, with no call per byte.
-bool read_value(Value_source& source, std::int32_t& value)
-{
-    if (source.failed)
-        return false;
-    const unsigned char* const end = source.bytes + source.len;
-    const unsigned char* p = source.bytes + source.pos;
-    while (p < end && is_white(*p))
-        ++p;
-    const unsigned char* const start = p;
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    const unsigned char* const digits = p;
-    const std::int64_t limit = limit_of(negative);
-    std::int64_t magnitude = 0;
-    for (; p < end && is_digit(*p); ++p)
-        if (magnitude <= limit)
-            magnitude = magnitude * 10 + (*p - '0');
-    // At the block's end the value may go on in the next one.
-    if (p == end && source.file != nullptr) {
-        source.pos = static_cast<std::size_t>(start - source.bytes);
-        return read_value_across_blocks(source, value);
-    }
-    source.pos = static_cast<std::size_t>(p - source.bytes);
-    if (p == digits) {
+        --source.next;
+    if (magnitude > limit) {
+        magnitude = limit;
         source.failed = true;
-        return false;
     }
-    return store(source, value, negative, magnitude);
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    source.values += !source.failed;
+    return !source.failed;
 }
 
 void read_header(Value_source& source, std::int32_t& n, std::int32_t& m, std::int32_t& k, std::int32_t& q)
