@@ -39,11 +39,9 @@ struct Verdicts {
 void expect_verdicts(const Verdicts& c)
 {
     for (auto [program, yes] : {std::pair{pawn_reach, c.reach}, {pawn_sim, c.sim}, {pawn_quick, c.quick}}) {
-        Work_dir dir;
-        dir.write("pawns.in", c.input);
-        const Run_result run = dir.run(program.path);
+        const Answered_run run = run_on_input(program.path, "pawns.in", c.input, "pawns.out");
         EXPECT_EQ(run.status, 0) << c.what << ", " << program.name << ": " << run.errors;
-        EXPECT_EQ(dir.read("pawns.out"), answer(program, yes)) << c.what << ", " << program.name;
+        EXPECT_EQ(run.answer, answer(program, yes)) << c.what << ", " << program.name;
         EXPECT_EQ(run.console + run.errors, "") << c.what << ", " << program.name;
     }
 }
@@ -155,12 +153,10 @@ TEST(PawnsFiles, RefusesWhatItCannotHold)
         {pawn_sim, "3 3 1001 0 1", "pawn_sim: k = 1001 is above the limit 1000"},
     };
     for (const Refusal& c : cases) {
-        Work_dir dir;
-        dir.write("pawns.in", c.input);
-        const Run_result run = dir.run(c.program.path);
+        const Answered_run run = run_on_input(c.program.path, "pawns.in", c.input, "pawns.out");
         EXPECT_EQ(run.status, 1) << c.input;
         EXPECT_EQ(run.errors, text_line(c.message));
-        EXPECT_EQ(dir.read("pawns.out"), "") << c.input;
+        EXPECT_EQ(run.answer, "") << c.input;
     }
 }
 
@@ -169,20 +165,18 @@ TEST(PawnsFiles, SharedGameTakesAnyNumberOfEnemies)
     std::string input = "3 3 1 5000\n2\n";
     for (int i = 0; i < 5000; ++i)
         input += "2 2\n";
-    Work_dir dir;
-    dir.write("pawns.in", input);
-    EXPECT_EQ(dir.run(PAWN_SIM).status, 0);
-    EXPECT_EQ(dir.read("pawns.out"), "NO");
+    const Answered_run run = run_on_input(PAWN_SIM, "pawns.in", input, "pawns.out");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.answer, "NO");
 }
 
 // A value beyond 32 bits fails the stream, so the values after it stay 0.
 TEST(PawnsFiles, HeaderShortcutStopsAtANumberBeyond32Bits)
 {
     for (auto [input, verdict] : {std::pair{"99999999999 1 1", "YES"}, {"1 1 99999999999", "NO"}}) {
-        Work_dir dir;
-        dir.write("pawns.in", input);
-        EXPECT_EQ(dir.run(PAWN_QUICK).status, 0);
-        EXPECT_EQ(dir.read("pawns.out"), text_line(verdict)) << input;
+        const Answered_run run = run_on_input(PAWN_QUICK, "pawns.in", input, "pawns.out");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.answer, text_line(verdict)) << input;
     }
 }
 

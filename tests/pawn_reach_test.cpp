@@ -11,11 +11,9 @@ namespace {
 
 std::optional<std::string> run_pawn_reach(const Board& b)
 {
-    Work_dir dir;
-    dir.write("pawns.in", board_text(b));
-    const Run_result run = dir.run(PAWN_REACH);
+    const Answered_run run = run_on_input(PAWN_REACH, "pawns.in", board_text(b), "pawns.out");
     EXPECT_EQ(run.status, 0) << run.errors;
-    return dir.read("pawns.out");
+    return run.answer;
 }
 
 TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)

@@ -78,10 +78,9 @@ TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
     std::mt19937 rng(17);
     for (int round = 0; round < process_runs(300); ++round) {
         const Board b = random_board(rng, 6, 6);
-        Work_dir dir;
-        dir.write("pawns.in", board_text(b));
-        ASSERT_EQ(dir.run(PAWN_SIM).status, 0);
-        ASSERT_EQ(dir.read("pawns.out"), literal_sim(b).yes ? "YES" : "NO") << board_text(b);
+        const Answered_run run = run_on_input(PAWN_SIM, "pawns.in", board_text(b), "pawns.out");
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.answer, literal_sim(b).yes ? "YES" : "NO") << board_text(b);
     }
 }
 
@@ -116,10 +115,9 @@ TEST(PawnSim, ThroughTheProgramAtItsLimits)
     none_free.pawns.push_back(4);
     for (const Board& board : {walker, none_free}) {
         ASSERT_EQ(static_cast<int>(board.pawns.size()), sim_max_pawns);
-        Work_dir dir;
-        dir.write("pawns.in", board_text(board));
-        ASSERT_EQ(dir.run(PAWN_SIM).status, 0);
-        EXPECT_EQ(dir.read("pawns.out"), literal_sim(board).yes ? "YES" : "NO");
+        const Answered_run run = run_on_input(PAWN_SIM, "pawns.in", board_text(board), "pawns.out");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(run.answer, literal_sim(board).yes ? "YES" : "NO");
     }
     EXPECT_TRUE(literal_sim(walker).yes);
     EXPECT_FALSE(literal_sim(none_free).yes);

@@ -6,12 +6,13 @@
 #include <random>
 #include <sstream>
 
-#include "read_value.h"
+#include "reader_checks.h"
 
 namespace {
 
 // Reads up to `count` values the way the programs do, each into a variable
-// that starts at 0, and the same with stream extraction.
+// that starts at 0, and the same with stream extraction: from a real file,
+// and from memory through blocks of a few sizes.
 void expect_like_stream(const std::string& text, int count)
 {
     std::FILE* file = std::tmpfile();
@@ -20,15 +21,11 @@ void expect_like_stream(const std::string& text, int count)
     std::rewind(file);
     static Value_source source;
     read_from_file(source, file, true);
-    std::istringstream stream(text);
-    for (int i = 0; i < count; ++i) {
-        std::int32_t got = 0, expected = 0;
-        const bool ok = read_value(source, got);
-        stream >> expected;
-        ASSERT_EQ(ok, !stream.fail()) << '"' << text << "\" value " << i;
-        ASSERT_EQ(got, expected) << '"' << text << "\" value " << i;
-    }
+    EXPECT_EQ(reader_checks::pawns_reader(source, text, count), "") << '"' << text << '"';
     std::fclose(file);
+    for (std::size_t block : {std::size_t{1}, std::size_t{3}, value_block_size})
+        EXPECT_EQ(reader_checks::pawns_reader_in_blocks(text, block, count), "")
+            << '"' << text << "\", block of " << block;
 }
 
 TEST(ReadValue, Examples)
@@ -51,6 +48,21 @@ TEST(ReadValue, AgreesWithStreamOnRandomText)
             text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
         expect_like_stream(text, 8);
     }
+}
+
+// The ends of the 32-bit range, one past them, and the limit with a digit
+// more, cut by a block's end at every position: each reads as it does whole.
+TEST(ReadValue, LimitsCutAtEveryPosition)
+{
+    const std::vector<std::string> tokens = {"2147483647",  "-2147483648",  "2147483648",  "-2147483649",
+                                             "21474836470", "-21474836480", "+2147483647", "00000000002147483647"};
+    for (const std::string& token : tokens)
+        for (std::size_t cut = 0; cut <= token.size(); ++cut) {
+            const std::string head = "3 ";
+            const std::string text = head + token + " 5";
+            EXPECT_EQ(reader_checks::pawns_reader_in_blocks(text, head.size() + cut, 3), "")
+                << token << " cut after " << cut;
+        }
 }
 
 }  // namespace

@@ -70,13 +70,21 @@ std::string mutated(const std::string& text, std::mt19937& rng)
     return out;
 }
 
+// Blocks of every size from 1 byte, mostly short ones that cut many values,
+// sometimes the real one.
+std::size_t block_size(std::mt19937& rng, std::size_t largest)
+{
+    return rng() % 4 == 0 ? largest : 1 + rng() % 24;
+}
+
 TEST(WholeRun, PawnsProgramsAgreeWithPlainVersions)
 {
     std::mt19937 rng(41);
     for (int round = 0; round < 20000; ++round) {
         const std::string text = mutated(board_text(random_board(rng, 7, 8)), rng);
-        ASSERT_EQ(in_process::check_reach(text), "") << text;
-        ASSERT_EQ(in_process::check_sim(text), "") << text;
+        const std::size_t block = block_size(rng, value_block_size);
+        ASSERT_EQ(in_process::check_reach(text, block), "") << text << "\nblock of " << block;
+        ASSERT_EQ(in_process::check_sim(text, block), "") << text << "\nblock of " << block;
         ASSERT_EQ(in_process::check_quick(text), "") << text;
     }
 }
@@ -103,7 +111,8 @@ TEST(WholeRun, TaskCountAgreesWithPlainVersion)
     std::mt19937 rng(43);
     for (int round = 0; round < 20000; ++round) {
         const std::string text = mutated(tasks_text(rng), rng);
-        ASSERT_EQ(in_process::check_tasks(text), "") << text;
+        const std::size_t block = block_size(rng, input_block_size);
+        ASSERT_EQ(in_process::check_tasks(text, block), "") << text << "\nblock of " << block;
     }
 }
 

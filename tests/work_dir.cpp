@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -75,4 +76,13 @@ Run_result Work_dir::run(const char* program) const
     result.console = read_file(console);
     result.errors = read_file(errors);
     return result;
+}
+
+Answered_run run_on_input(const char* program, const std::string& input_name, const std::string& input,
+                          const std::string& answer_name)
+{
+    Work_dir dir;
+    dir.write(input_name, input);
+    Run_result run = dir.run(program);
+    return {run.status, std::move(run.console), std::move(run.errors), dir.read(answer_name)};
 }

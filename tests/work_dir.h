@@ -37,6 +37,17 @@ private:
     std::vector<std::string> written_;  // removed from dir_ when it lies outside root_
 };
 
+// One run of a program as a user runs it: in a fresh folder that holds only
+// its input file, with no arguments; then its answer file, byte for byte
+// (nullopt when it made none).
+struct Answered_run {
+    int status;
+    std::string console, errors;
+    std::optional<std::string> answer;
+};
+Answered_run run_on_input(const char* program, const std::string& input_name, const std::string& input,
+                          const std::string& answer_name);
+
 // The line as a program writes it in text mode.
 inline std::string text_line(const std::string& line)
 {

@@ -1,34 +1,24 @@
-// The pawns reader on any bytes: it must never read out of bounds, and it must
-// agree with stream extraction of 32-bit integers.
+// The pawns reader on any bytes, read from memory through blocks of a size
+// the input's first two bytes give: it must never read out of bounds, and it
+// must agree with stream extraction of 32-bit integers.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
-#include "read_value.h"
+#include "reader_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");
-    if (file == nullptr)
-        return 0;
-    static Value_source source;
-    read_from_file(source, file, true);
-    std::istringstream stream(bytes);
-    for (int i = 0; i < 64; ++i) {
-        std::int32_t got = 0, expected = 0;
-        const bool ok = read_value(source, got);
-        stream >> expected;
-        if (ok != !stream.fail() || got != expected)
-            std::abort();
-        if (!ok)
-            break;
+    const std::size_t block = reader_checks::block_size_of(data[0], data[1], value_block_size);
+    const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string difference = reader_checks::pawns_reader_in_blocks(text, block, 64);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "block of %zu: %s\n", block, difference.c_str());
+        std::abort();
     }
-    std::fclose(file);
     return 0;
 }

@@ -1,0 +1,77 @@
+#pragma once
+// The two readers against their plain versions, value after value: one
+// comparison each, which the tests and the fuzz targets share. Each returns
+// what differs, or an empty string when the reader agrees.
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "plain_number.h"
+#include "read_number.h"
+#include "read_value.h"
+
+namespace reader_checks {
+
+// task_count's reader, started on text, against the plain parser, up to
+// `values` values or the first error; at the end of the text it must read 0.
+inline std::string task_reader(const std::string& text, int values)
+{
+    std::size_t pos = 0;
+    int error = 0;
+    for (int value = 0; value <= values && error == 0; ++value) {
+        std::int64_t got = 0, expected = 0;
+        const bool at_end = pos >= text.size();
+        error = read_number(got, INT64_MIN, INT64_MAX);
+        const int expected_error = plain::next_number(text, pos, expected);
+        if (error != expected_error || got != expected)
+            return "value " + std::to_string(value) + ": the reader gives " + std::to_string(got) + ", error " +
+                   std::to_string(error) + "; the plain parser " + std::to_string(expected) + ", error " +
+                   std::to_string(expected_error);
+        if (at_end)
+            break;
+    }
+    return "";
+}
+
+// The same, the text read from memory block_bytes at a time.
+inline std::string task_reader_in_blocks(const std::string& text, std::size_t block_bytes, int values)
+{
+    start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), block_bytes);
+    return task_reader(text, values);
+}
+
+// The pawns reader, started on text, against stream extraction of 32-bit
+// integers, each into a variable that starts at 0, for `values` values.
+inline std::string pawns_reader(Value_source& source, const std::string& text, int values)
+{
+    std::istringstream stream(text);
+    for (int value = 0; value < values; ++value) {
+        std::int32_t got = 0, expected = 0;
+        const bool ok = read_value(source, got);
+        stream >> expected;
+        if (ok != !stream.fail() || got != expected)
+            return "value " + std::to_string(value) + ": the reader gives " + std::to_string(got) +
+                   (ok ? "" : ", failed") + "; the stream " + std::to_string(expected) +
+                   (stream.fail() ? ", failed" : "");
+    }
+    return "";
+}
+
+// The same, the text read from memory block_bytes at a time.
+inline std::string pawns_reader_in_blocks(const std::string& text, std::size_t block_bytes, int values)
+{
+    static Value_source source;
+    read_from_bytes(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), block_bytes);
+    return pawns_reader(source, text, values);
+}
+
+// A block size from two bytes, 1 up to `largest`: the fuzz targets take it
+// from their input, so every path of a reader, those across blocks too, is
+// driven.
+inline std::size_t block_size_of(unsigned char low, unsigned char high, std::size_t largest)
+{
+    return 1 + (std::size_t{low} | std::size_t{high} << 8) % largest;
+}
+
+}  // namespace reader_checks

@@ -1,0 +1,200 @@
+// task_count's sort and count against the plain exchange sort of neighbours
+// and the one-by-one count.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plain_runs.h"
+#include "tasks.h"
+
+namespace {
+
+// The exchange sort's order; past a few thousand tasks a stable sort, which
+// leaves the same order, stands in for it.
+std::vector<Entry> sorted_like_exchange(std::vector<Entry> tasks)
+{
+    if (tasks.size() <= 3000)
+        plain::exchange_sort(tasks);
+    else
+        std::stable_sort(tasks.begin(), tasks.end(),
+                         [](const Entry& a, const Entry& b) { return a.requirement < b.requirement; });
+    return tasks;
+}
+
+TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
+{
+    std::mt19937_64 rng(5);
+    const std::int64_t extremes[] = {INT64_MIN, INT64_MIN + 1, -1, 0, 1, INT64_MAX - 1, INT64_MAX};
+    auto value = [&](int kind) -> std::int64_t {
+        switch (kind) {
+        case 0: return extremes[rng() % 7];
+        case 1: return static_cast<std::int64_t>(rng() % 7) - 3;
+        default: return static_cast<std::int64_t>(rng());
+        }
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int count = static_cast<int>(rng() % (round < 2900 ? 40 : 3000));
+        const int kind = static_cast<int>(rng() % 3);
+        std::vector<Entry> tasks(count);
+        for (int i = 0; i < count; ++i) {
+            tasks[i] = {value(kind), value(static_cast<int>(rng() % 3))};
+            entries[i + 1] = tasks[i];
+        }
+        const std::int64_t level = value(kind);
+        ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
+            << "round " << round;
+        std::copy(tasks.begin(), tasks.end(), entries + 1);
+        plain::exchange_sort(tasks);
+        sort_entries(count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
+                << "round " << round << " position " << i;
+        ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << "round " << round;
+    }
+}
+
+// Sorts and counts one list of tasks both ways, and counts it in file order.
+void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, const std::string& what)
+{
+    const auto count = static_cast<std::int32_t>(tasks.size());
+    std::copy(tasks.begin(), tasks.end(), entries + 1);
+    ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks))) << what;
+    std::copy(tasks.begin(), tasks.end(), entries + 1);
+    plain::exchange_sort(tasks);
+    sort_entries(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
+            << what << ", position " << i;
+    ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << what;
+}
+
+// Shapes the sort treats apart: keys in order or in falling order (with
+// equal runs), all equal, a range narrow enough to fold the file place into
+// the key and one just too wide for it, the whole 64-bit range, and many
+// equal keys among few distinct ones. The rewards tell equal keys apart.
+TEST(TaskCount, SortAgreesWithExchangeSortOnEveryShape)
+{
+    std::mt19937_64 rng(29);
+    for (int count : {2, 25, 300, 2500}) {
+        const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
+        const std::uint64_t widest_folded = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
+        // Spans exactly `span` above the least value: the first two tasks hold both ends.
+        const auto spread = [&](int i, std::uint64_t span) {
+            const std::uint64_t offset = i == 0 ? span : i == 1 ? 0 : rng() % span;
+            return static_cast<std::int64_t>(offset ^ (std::uint64_t{1} << 63));
+        };
+        struct Shape {
+            const char* name;
+            std::function<std::int64_t(int)> requirement;
+        };
+        const std::vector<Shape> shapes = {
+            {"in order", [&](int i) { return std::int64_t{i / 3}; }},
+            {"falling", [&](int i) { return std::int64_t{-i / 3}; }},
+            {"all equal", [&](int) { return std::int64_t{42}; }},
+            {"few distinct", [&](int) { return static_cast<std::int64_t>(rng() % 5) - 2; }},
+            {"twelve digits", [&](int) { return static_cast<std::int64_t>(rng() % 11000000000000) - 1000000000000; }},
+            {"widest folded range", [&](int i) { return spread(i, widest_folded); }},
+            {"one bit too wide to fold", [&](int i) { return spread(i, widest_folded + 1); }},
+            {"whole range", [&](int) { return static_cast<std::int64_t>(rng()); }},
+            {"whole range, few distinct",
+             [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
+        };
+        for (const Shape& shape : shapes) {
+            std::vector<Entry> tasks(count);
+            for (int i = 0; i < count; ++i)
+                tasks[i] = {shape.requirement(i), static_cast<std::int64_t>(rng() % 7) - 3};
+            expect_like_exchange_sort(tasks, static_cast<std::int64_t>(rng()) >> (rng() % 64),
+                                      std::string(shape.name) + ", " + std::to_string(count) + " tasks");
+        }
+    }
+}
+
+// The count in file order takes whole groups of tasks at once where their
+// order cannot matter and sorts only the ones it must look into: levels that
+// climb just ahead of the requirements (every group looked into), that stop
+// part way, that clear every requirement but dip on negative rewards, that
+// wrap past the greatest value, and sums of rewards past 64 bits.
+TEST(TaskCount, CountInOrderAgreesWithExchangeSort)
+{
+    std::mt19937_64 rng(41);
+    const auto any = [&]() { return static_cast<std::int64_t>(rng()); };
+    const auto below = [&](std::int64_t n) { return static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(n)); };
+    struct Shape {
+        const char* name;
+        std::function<Entry(int, int)> task;  // task i of n
+        std::function<std::int64_t(int)> level;
+    };
+    const std::vector<Shape> shapes = {
+        {"climbing just ahead",
+         [&](int i, int) {
+             return Entry{10 * std::int64_t{i}, 10};
+         },
+         [&](int) { return std::int64_t{0}; }},
+        {"climbing, a few short",
+         [&](int i, int) {
+             return Entry{10 * std::int64_t{i}, 10 - (below(50) == 0)};
+         },
+         [&](int) { return below(20); }},
+        {"stops part way",
+         [&](int, int n) {
+             return Entry{below(1000 * n), below(900)};
+         },
+         [&](int) { return below(5000); }},
+        {"clears all, dipping",
+         [&](int, int n) {
+             return Entry{below(100 * n), below(2000) - 1000};
+         },
+         [&](int n) { return 100 * std::int64_t{n} + below(100000); }},
+        {"dips below",
+         [&](int, int n) {
+             return Entry{below(100 * n), below(2000) - 1000};
+         },
+         [&](int n) { return 100 * std::int64_t{n} + below(20000) - 10000; }},
+        {"wraps past the top",
+         [&](int, int) {
+             return Entry{below(1000), INT64_MAX / 16 + below(1000)};
+         },
+         [&](int) { return INT64_MAX - below(INT64_MAX / 2); }},
+        {"sums past 64 bits",
+         [&](int, int) {
+             return Entry{below(1000) - 500, any()};
+         },
+         [&](int) { return INT64_MAX - below(1000); }},
+        {"whole range",
+         [&](int, int) {
+             return Entry{any(), any()};
+         },
+         [&](int) { return any(); }},
+        {"twelve digits",
+         [&](int, int) {
+             return Entry{below(11000000000000) - 1000000000000, below(11000000000000) - 1000000000000};
+         },
+         [&](int) { return below(1000000000000); }},
+        {"few distinct, level on one",
+         [&](int, int) {
+             return Entry{below(4) * 1000, below(3) - 1};
+         },
+         [&](int) { return below(4) * 1000; }},
+    };
+    for (int count : {1, 2, 63, 64, 65, 700, 3000, 20000, max_tasks})
+        for (const Shape& shape : shapes)
+            for (int round = 0; round < (count > 3000 ? 2 : 20); ++round) {
+                std::vector<Entry> tasks(static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i)
+                    tasks[static_cast<std::size_t>(i)] = shape.task(i, count);
+                std::shuffle(tasks.begin(), tasks.end(), rng);
+                const std::int64_t level = shape.level(count);
+                std::copy(tasks.begin(), tasks.end(), entries + 1);
+                ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
+                    << shape.name << ", " << count << " tasks, round " << round;
+            }
+}
+
+}  // namespace
