@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -28,7 +29,7 @@ std::vector<Entry> sorted_like_exchange(std::vector<Entry> tasks)
     return tasks;
 }
 
-TEST(TaskCount, SortAndCountAgreeWithExchangeSort)
+TEST(TaskOrder, SortAndCountAgreeWithExchangeSort)
 {
     std::mt19937_64 rng(5);
     const std::int64_t extremes[] = {INT64_MIN, INT64_MIN + 1, -1, 0, 1, INT64_MAX - 1, INT64_MAX};
@@ -79,7 +80,7 @@ void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, con
 // equal runs), all equal, a range narrow enough to fold the file place into
 // the key and one just too wide for it, the whole 64-bit range, and many
 // equal keys among few distinct ones. The rewards tell equal keys apart.
-TEST(TaskCount, SortAgreesWithExchangeSortOnEveryShape)
+TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
     for (int count : {2, 25, 300, 2500}) {
@@ -121,7 +122,7 @@ TEST(TaskCount, SortAgreesWithExchangeSortOnEveryShape)
 // climb just ahead of the requirements (every group looked into), that stop
 // part way, that clear every requirement but dip on negative rewards, that
 // wrap past the greatest value, and sums of rewards past 64 bits.
-TEST(TaskCount, CountInOrderAgreesWithExchangeSort)
+TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
 {
     std::mt19937_64 rng(41);
     const auto any = [&]() { return static_cast<std::int64_t>(rng()); };
@@ -195,6 +196,48 @@ TEST(TaskCount, CountInOrderAgreesWithExchangeSort)
                 ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
                     << shape.name << ", " << count << " tasks, round " << round;
             }
+}
+
+}  // namespace
+
+namespace {
+
+// Every list of up to exhaustive_tasks tasks whose requirements and rewards,
+// and every starting level, lie in -2..2; and the same lists moved to either
+// end of the 64-bit range, so that the sums wrap. The build gives the scope:
+// 4 tasks in the release build, fewer under the sanitizers.
+TEST(TaskOrder, EveryListOfFewTasks)
+{
+    const std::uint64_t shifts[] = {0, INT64_MAX - 2, std::uint64_t{1} << 63 | 2};
+    std::vector<Entry> tasks, sorted;
+    long long lists = 0;
+    for (const std::uint64_t shift : shifts) {
+        const auto moved = [shift](int v) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(v) + shift); };
+        for (int size = 0, codes = 1; size <= EXHAUSTIVE_TASKS; ++size, codes *= 25)
+            for (int code = 0; code < codes; ++code, ++lists) {
+                tasks.resize(static_cast<std::size_t>(size));
+                for (int i = 0, c = code; i < size; ++i, c /= 25)
+                    tasks[static_cast<std::size_t>(i)] = {moved(c % 5 - 2), moved(c / 5 % 5 - 2)};
+                sorted = tasks;
+                plain::exchange_sort(sorted);
+                std::copy(tasks.begin(), tasks.end(), entries + 1);
+                sort_entries(size);
+                for (int i = 0; i < size; ++i)
+                    ASSERT_TRUE(entries[i + 1].requirement == sorted[static_cast<std::size_t>(i)].requirement &&
+                                entries[i + 1].reward == sorted[static_cast<std::size_t>(i)].reward)
+                        << "list " << code << " of " << size << ", shift " << shift;
+                for (int l = -2; l <= 2; ++l) {
+                    const std::int64_t level = moved(l);
+                    const std::int32_t expected = plain::count_taken(level, sorted);
+                    std::copy(sorted.begin(), sorted.end(), entries + 1);
+                    ASSERT_EQ(count_solved(level, size), expected) << "list " << code << " of " << size;
+                    std::copy(tasks.begin(), tasks.end(), entries + 1);
+                    ASSERT_EQ(count_in_order(level, size), expected)
+                        << "list " << code << " of " << size << ", level " << level;
+                }
+            }
+    }
+    std::printf("%lld lists of tasks, each from 5 levels\n", lists);
 }
 
 }  // namespace

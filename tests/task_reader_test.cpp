@@ -40,7 +40,7 @@ void expect_reader_like_plain(const std::string& text, const std::string& what)
 // every kind of end, against the plain parser. Runs stand both far from the
 // end of a 64 KiB block and close to it, where the reader takes its careful
 // path.
-TEST(TaskCount, ReaderAgreesWithPlainParser)
+TEST(TaskReader, ReaderAgreesWithPlainParser)
 {
     std::string tokens;
     for (int digits = 1; digits <= 26; ++digits)
