@@ -22,6 +22,8 @@ static std::uint16_t next_on_start[sim_max_pawns];
 
 // The pawns that can move: only the first of a queue is ever marked.
 static std::uint64_t movable[(sim_max_pawns + 63) / 64];
+// No word of movable below this one has a mark.
+static std::int32_t lowest_word;
 
 static std::int32_t cell(std::int32_t row, std::int32_t col)
 {
@@ -36,28 +38,60 @@ static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
     board[cell(row, col)] = PAWN;
 }
 
+// The moves a pawn may make, in the order it prefers them, and the column
+// each goes to.
+enum class Move : std::int8_t { take_left = -1, step = 0, take_right = 1, none = 2 };
+constexpr Move preference[] = {Move::take_left, Move::take_right, Move::step};
+
+// The move rule: a take needs an enemy on the diagonal cell ahead; a step
+// needs a row ahead of the pawn's row and nothing on the cell ahead.
+static bool allows(Move move, std::uint8_t target, std::int32_t row)
+{
+    return move == Move::step ? row < n && target == EMPTY : target == ENEMY;
+}
+
+// The cell straight ahead of pawn i; a move goes to the one `move` beside it.
+static const std::uint8_t* ahead_of(std::int32_t i)
+{
+    return &board[cell(pawn_row[i] + 1, pawn_col[i])];
+}
+
+// The move pawn i makes next, if any: the first its preference allows.
+static Move next_move(std::int32_t i)
+{
+    const std::uint8_t* const ahead = ahead_of(i);
+    for (const Move move : preference)
+        if (allows(move, ahead[static_cast<std::int32_t>(move)], pawn_row[i]))
+            return move;
+    return Move::none;
+}
+
+static void make(std::int32_t i, Move move)
+{
+    move_pawn(i, pawn_row[i] + 1, pawn_col[i] + static_cast<std::int32_t>(move));
+}
+
+static bool try_move(std::int32_t i, Move move)
+{
+    if (!allows(move, ahead_of(i)[static_cast<std::int32_t>(move)], pawn_row[i]))
+        return false;
+    make(i, move);
+    return true;
+}
+
 static bool try_capture_left(std::int32_t i)
 {
-    if (board[cell(pawn_row[i] + 1, pawn_col[i] - 1)] != ENEMY)
-        return false;
-    move_pawn(i, pawn_row[i] + 1, pawn_col[i] - 1);
-    return true;
+    return try_move(i, Move::take_left);
 }
 
 static bool try_capture_right(std::int32_t i)
 {
-    if (board[cell(pawn_row[i] + 1, pawn_col[i] + 1)] != ENEMY)
-        return false;
-    move_pawn(i, pawn_row[i] + 1, pawn_col[i] + 1);
-    return true;
+    return try_move(i, Move::take_right);
 }
 
 static bool try_step_forward(std::int32_t i)
 {
-    if (pawn_row[i] >= n || board[cell(pawn_row[i] + 1, pawn_col[i])] != EMPTY)
-        return false;
-    move_pawn(i, pawn_row[i] + 1, pawn_col[i]);
-    return true;
+    return try_move(i, Move::step);
 }
 
 static bool on_board(std::int32_t row, std::int32_t col)
@@ -81,12 +115,6 @@ void place_enemy(std::int32_t row, std::int32_t col)
         board[cell(row, col)] = ENEMY;
 }
 
-static bool can_move(std::int32_t i)
-{
-    const std::uint8_t* ahead = &board[cell(pawn_row[i] + 1, pawn_col[i])];
-    return ahead[-1] == ENEMY || ahead[1] == ENEMY || (pawn_row[i] < n && ahead[0] == EMPTY);
-}
-
 // Marks whether the pawn listed as `listed` (number plus one) can move.
 static void refresh(std::uint16_t listed)
 {
@@ -94,17 +122,18 @@ static void refresh(std::uint16_t listed)
         return;
     const std::int32_t i = listed - 1;
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if (can_move(i))
+    if (next_move(i) != Move::none) {
         movable[i / 64] |= bit;
-    else
+        lowest_word = std::min(lowest_word, i / 64);
+    } else
         movable[i / 64] &= ~bit;
 }
 
 static std::int32_t lowest_movable()
 {
-    for (std::int32_t w = 0; w * 64 < pawn_count; ++w)
-        if (movable[w] != 0)
-            return w * 64 + std::countr_zero(movable[w]);
+    for (; lowest_word * 64 < pawn_count; ++lowest_word)
+        if (movable[lowest_word] != 0)
+            return lowest_word * 64 + std::countr_zero(movable[lowest_word]);
     return -1;
 }
 
@@ -140,14 +169,8 @@ static void walk_on(std::int32_t i, std::int32_t row, std::int32_t col)
     const std::uint16_t behind = row > 1 ? first_on[cell(row - 1, col)] : 0;
     if (behind != 0 && behind - 1 < i)
         return;
-    std::int32_t to = pawn_row[i];
-    const std::uint8_t* ahead = &board[cell(to + 1, col)];
-    while (to < n && ahead[0] == EMPTY && ahead[-1] != ENEMY && ahead[1] != ENEMY) {
-        ++to;
-        ahead += board_side;
-    }
-    if (to != pawn_row[i])
-        move_pawn(i, to, col);
+    while (next_move(i) == Move::step)
+        make(i, Move::step);
 }
 
 bool play_moves()
@@ -181,6 +204,7 @@ void new_game(std::int32_t rows, std::int32_t cols)
     std::memset(board, 0, used * sizeof board[0]);
     std::memset(first_on, 0, used * sizeof first_on[0]);
     std::memset(movable, 0, sizeof movable);
+    lowest_word = 0;
     n = rows;
     m = cols;
     rows_used = std::clamp(rows, 0, sim_max_side);

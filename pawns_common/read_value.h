@@ -53,13 +53,14 @@ inline bool read_value(Value_source& source, std::int32_t& value)
     const bool negative = *p == '-';
     const unsigned char* const digits = p + (negative || *p == '+');
     const unsigned char* q = digits;
-    std::int32_t magnitude = 0;
-    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) <= 9 && q - digits < 9; ++q)
-        magnitude = magnitude * 10 + static_cast<std::int32_t>(d);
-    if (source.failed || q == digits || q == source.end || static_cast<unsigned>(*q - '0') <= 9)
+    // Wraps past nine digits: such a value is read again, carefully.
+    std::uint32_t magnitude = 0;
+    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) <= 9; ++q)
+        magnitude = magnitude * 10 + d;
+    if (source.failed || q == digits || q - digits > 9 || q == source.end)
         return read_value_carefully(source, value);
     source.next = q;
-    value = negative ? -magnitude : magnitude;
+    value = static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
     ++source.values;
     return true;
 }
