@@ -3,10 +3,12 @@
 # fresh temporary folder as its program's input file, and shows the answers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tests/install_tools.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count >/dev/null
-bin=$PWD/build-release/bin
+# Only what the build needs: a C++20 compiler, CMake, Ninja, and Python 3
+# for the pictures.
+bash tests/install_tools.sh build
+cmake -S . -B build-examples -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-examples --target pawn_reach pawn_sim pawn_quick task_count >/dev/null
+bin=$PWD/build-examples/bin
 
 # Runs one program on one example; prints its answer, or its exit status and
 # console line when it ends with an error.

@@ -24,6 +24,43 @@ inline std::string board_text(const Board& b)
     return text;
 }
 
+// Calls check with every board of 1 to most_side rows and columns, every set
+// of enemy cells on it (in row order), and every sequence of up to
+// most_pawns pawn columns, shared start cells included; or, when
+// `sets_only`, every set of start columns, in increasing order. Returns how
+// many boards it made.
+template <class Check>
+long long for_each_small_board(int most_side, int most_pawns, Check check, bool sets_only = false)
+{
+    long long boards = 0;
+    Board b;
+    for (b.n = 1; b.n <= most_side; ++b.n)
+        for (b.m = 1; b.m <= most_side; ++b.m)
+            for (unsigned cells = 0; cells < 1u << (b.n * b.m); ++cells) {
+                b.enemies.clear();
+                for (int cell = 0; cell < b.n * b.m; ++cell)
+                    if (cells >> cell & 1)
+                        b.enemies.emplace_back(1 + cell / b.m, 1 + cell % b.m);
+                if (sets_only)
+                    for (unsigned columns = 0; columns < 1u << b.m; ++columns, ++boards) {
+                        b.pawns.clear();
+                        for (int c = 1; c <= b.m; ++c)
+                            if (columns >> (c - 1) & 1)
+                                b.pawns.push_back(c);
+                        check(b);
+                    }
+                else
+                    for (int pawns = 0, sequences = 1; pawns <= most_pawns; ++pawns, sequences *= b.m)
+                        for (int sequence = 0; sequence < sequences; ++sequence, ++boards) {
+                            b.pawns.clear();
+                            for (int i = 0, s = sequence; i < pawns; ++i, s /= b.m)
+                                b.pawns.push_back(1 + s % b.m);
+                            check(b);
+                        }
+            }
+    return boards;
+}
+
 // A small valid board, often dense: stacked pawns, enemies on start cells,
 // pawns on both edge columns, sometimes no pawn at all.
 inline Board random_board(std::mt19937& rng, int max_side, int max_pawns)

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # The code's habits, checked: every C++ file formatted as .clang-format says,
 # clang-tidy clean on the program sources, shellcheck clean on every script,
-# and the hosted CI workflow well-formed YAML.
+# and the hosted CI workflow well-formed YAML. The files are git's, so this
+# needs a git checkout; a check that finds nothing to check fails.
 #   tests/lint.sh BUILD_DIR   (a configured native build: its compile commands)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 
+# Fails unless the named check found files: a check of nothing hides all.
+found() {
+    local check=$1 count=$2
+    if [ "$count" -eq 0 ]; then
+        echo "$check: no files to check (run in a git checkout)" >&2
+        exit 1
+    fi
+}
+
 mapfile -t cxx < <(git ls-files '*.cpp' '*.h')
+found clang-format ${#cxx[@]}
 clang-format --dry-run --Werror "${cxx[@]}"
 echo "clang-format: ${#cxx[@]} files formatted"
 
@@ -15,15 +26,16 @@ echo "clang-format: ${#cxx[@]} files formatted"
 # with warnings as errors instead.
 mapfile -t programs < <(git ls-files 'pawns_common/*.cpp' 'pawn_reach/*.cpp' 'pawn_sim/*.cpp' \
     'pawn_quick/*.cpp' 'task_count/*.cpp' | grep -v '_windows\.cpp$')
+found clang-tidy ${#programs[@]}
 clang-tidy --quiet -p "$build" "${programs[@]}" 2>&1 | { grep -v "warnings generated" || true; }
 echo "clang-tidy: ${#programs[@]} program sources without findings"
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+found shellcheck ${#scripts[@]}
 shellcheck "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts clean"
 
 mapfile -t workflows < <(git ls-files '.github/workflows/*.yml')
-if [ ${#workflows[@]} -gt 0 ]; then
-    yamllint --strict "${workflows[@]}"
-    echo "yamllint: ${#workflows[@]} workflows clean"
-fi
+found yamllint ${#workflows[@]}
+yamllint --strict "${workflows[@]}"
+echo "yamllint: ${#workflows[@]} workflows clean"

@@ -14,3 +14,5 @@ struct Literal_result {
 
 // The board must be valid: sides up to 198, every piece on it.
 Literal_result literal_sim(const Board& b);
+// The same into result, whose room is kept.
+void literal_sim(const Board& b, Literal_result& result);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "boards.h"
+#include "in_process.h"
 #include "plain_search.h"
 #include "reach.h"
 #include "work_dir.h"
@@ -14,6 +17,23 @@ std::optional<std::string> run_pawn_reach(const Board& b)
     const Answered_run run = run_on_input(PAWN_REACH, "pawns.in", board_text(b), "pawns.out");
     EXPECT_EQ(run.status, 0) << run.errors;
     return run.answer;
+}
+
+// Every small board, not a sample of them: pawns move on their own, so
+// pawn_reach's answer depends on the set of start columns alone, and every
+// set is tried (with sequences of up to four pawns, shared columns and any
+// order, on boards up to 3 x 3). The whole run in process, against the
+// plain search.
+TEST(PawnReach, AgreesWithSearchOnEverySmallBoard)
+{
+    const auto check = [](const Board& b) {
+        const std::string difference = in_process::check_reach(board_text(b));
+        if (!difference.empty())
+            FAIL() << difference << "\n" << board_text(b);
+    };
+    const long long sets = for_each_small_board(EXHAUSTIVE_SIDE, 0, check, true);
+    const long long sequences = for_each_small_board(3, 4, check);
+    std::printf("%lld boards with every set of start columns, %lld with every sequence\n", sets, sequences);
 }
 
 TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)

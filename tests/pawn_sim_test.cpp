@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "boards.h"
 #include "literal_sim.h"
 #include "moves.h"
@@ -44,6 +46,29 @@ TEST(PawnSim, AgreesWithPlainGameOnRandomSmallBoards)
     std::mt19937 rng(7);
     for (int round = 0; round < 100000; ++round)
         expect_same_game(random_board(rng, 7, 9));
+}
+
+// Every small board, not a sample of them. The build gives the scope: boards
+// up to 4 x 4 in the release build, smaller under the sanitizers.
+TEST(PawnSim, AgreesWithPlainGameOnEverySmallBoard)
+{
+    Literal_result expected;
+    const long long boards = for_each_small_board(EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS, [&expected](const Board& b) {
+        literal_sim(b, expected);
+        new_game(b.n, b.m);
+        for (int c : b.pawns)
+            place_pawn(c);
+        for (auto [r, c] : b.enemies)
+            place_enemy(r, c);
+        const bool yes = play_moves();
+        bool same = yes == expected.yes;
+        for (int i = 0; same && !yes && i < pawns_in_play(); ++i)
+            same = pawn_place(i) == Pawn_place{expected.pawns[static_cast<std::size_t>(i)].first,
+                                               expected.pawns[static_cast<std::size_t>(i)].second};
+        if (!same)
+            FAIL() << board_text(b);
+    });
+    std::printf("%lld boards\n", boards);
 }
 
 TEST(PawnSim, AgreesWithPlainGameOnRandomLargerBoards)

@@ -3,7 +3,9 @@
 # checks on it, a clang build under AddressSanitizer and UndefinedBehaviorSanitizer
 # that also runs the fuzz targets briefly, and the Windows programs cross-built
 # with MinGW-w64 and run under Wine, and the Linux programs for s390x
-# (big-endian) run under qemu-user. Every build treats warnings as errors.
+# (big-endian) run under qemu-user, and the programs for macOS on x86-64 and
+# arm64 built with zig c++ and checked to be Mach-O executables for those
+# processors (nothing here runs them). Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tests/install_tools.sh
@@ -12,3 +14,7 @@ bash tests/lint.sh build-release
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 cmake --workflow --preset s390x
+for processor in x86_64 arm64; do
+    cmake --workflow --preset "macos-$processor"
+    bash tests/macos_check.sh "build-macos-$processor" "$processor"
+done
