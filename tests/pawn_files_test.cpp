@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -107,15 +109,15 @@ TEST(PawnsFiles, InputThatCannotBeRead)
         std::string reason;
     };
     const std::vector<Unreadable> cases = {
-        {"missing", [](Work_dir&) {}, "No such file or directory"},
+        {"missing", [](Work_dir&) {}, std::strerror(ENOENT)},
         {"a folder", [](Work_dir& dir) { std::filesystem::create_directory(dir.path() / "pawns.in"); },
-         platform.cannot_read_folder},
+         std::strerror(platform.cannot_read_folder)},
         {"no permission",
          [](Work_dir& dir) {
              dir.write("pawns.in", "3 1 1 0 1");
              std::filesystem::permissions(dir.path() / "pawns.in", std::filesystem::perms::none);
          },
-         "Permission denied"},
+         std::strerror(EACCES)},
     };
     for (const Unreadable& c : cases)
         for (auto [program, yes] : {std::pair{pawn_reach, false}, {pawn_sim, false}, {pawn_quick, true}}) {
@@ -188,8 +190,8 @@ TEST(PawnsFiles, AnswerThatCannotBeWritten)
         std::filesystem::create_directory(folder.path() / "pawns.out");
         Run_result run = folder.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
-        EXPECT_EQ(run.errors,
-                  text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.cannot_create));
+        EXPECT_EQ(run.errors, text_line(std::string(program.name) +
+                                        ": cannot write pawns.out: " + std::strerror(platform.cannot_create)));
 
         if (!full_device_available())
             continue;
@@ -197,7 +199,8 @@ TEST(PawnsFiles, AnswerThatCannotBeWritten)
         full.write("pawns.in", "3 3 1 0 1");
         run = full.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
-        EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot write pawns.out: " + platform.no_space));
+        EXPECT_EQ(run.errors,
+                  text_line(std::string(program.name) + ": cannot write pawns.out: " + std::strerror(ENOSPC)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "system_files.h"
 #include "work_dir.h"
 
 namespace {
@@ -36,11 +37,13 @@ std::string bad_number(const std::string& shown, const std::string& place, int b
     return text_line("Runtime error 106: invalid numeric format: " + shown + why + place + " in solving.in)");
 }
 
-// The console line of a failed open, read, write or close.
-std::string system_error_line(const System_error& error, const std::string& action, const std::string& file)
+// The console line of a failed open, read, write or close, with the
+// system's description of the error as task_count gets it.
+std::string system_error_line(int error, const std::string& action, const std::string& file)
 {
-    return text_line("Runtime error " + std::to_string(error.number) + ": cannot " + action + " " + file + ": " +
-                     error.text);
+    char reason[200];
+    describe_error(error, reason, sizeof reason);
+    return text_line("Runtime error " + std::to_string(error) + ": cannot " + action + " " + file + ": " + reason);
 }
 
 TEST(TaskCount, Answers)
@@ -88,7 +91,7 @@ TEST(TaskCount, MissingInputFile)
 {
     Work_dir dir;
     const Run_result run = dir.run(TASK_COUNT);
-    EXPECT_EQ(run.status, platform.missing_file.number);
+    EXPECT_EQ(run.status, platform.missing_file);
     EXPECT_EQ(run.console, system_error_line(platform.missing_file, "open", "solving.in"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "solving.out"));
 }
@@ -99,7 +102,7 @@ TEST(TaskCount, AnswerThatCannotBeWritten)
     folder.write("solving.in", "1 1 1 1");
     std::filesystem::create_directory(folder.path() / "solving.out");
     Run_result run = folder.run(TASK_COUNT);
-    EXPECT_EQ(run.status, platform.folder_as_output.number);
+    EXPECT_EQ(run.status, platform.folder_as_output);
     EXPECT_EQ(run.console, system_error_line(platform.folder_as_output, "create", "solving.out"));
 
     if (!full_device_available())
@@ -107,7 +110,7 @@ TEST(TaskCount, AnswerThatCannotBeWritten)
     Work_dir full("solving.out");
     full.write("solving.in", "1 1 1 1");
     run = full.run(TASK_COUNT);
-    EXPECT_EQ(run.status, platform.disk_full.number);
+    EXPECT_EQ(run.status, platform.disk_full);
     EXPECT_EQ(run.console, system_error_line(platform.disk_full, "write", "solving.out"));
 }
 
@@ -116,7 +119,7 @@ TEST(TaskCount, InputThatCannotBeRead)
     Work_dir dir;
     std::filesystem::create_directory(dir.path() / "solving.in");
     const Run_result run = dir.run(TASK_COUNT);
-    EXPECT_EQ(run.status, platform.folder_as_input.number);
+    EXPECT_EQ(run.status, platform.folder_as_input);
     EXPECT_EQ(run.console,
               system_error_line(platform.folder_as_input, platform.folder_opens ? "read" : "open", "solving.in"));
     // Where the folder fails at its opening, the answer file is never made.

@@ -22,24 +22,21 @@ std::filesystem::path full_device_folder(const std::string& answer, const std::f
 // skips the leak check at exit, which costs more than the run itself.
 void skip_leak_check_at_exit();
 
-// An error as task_count reports it: the system's number and description.
-struct System_error {
-    int number;
-    const char* text;
-};
-
-// What differs by platform, as the tests expect it.
+// What differs by platform, as the tests expect it. Errors are given by
+// number: the tests take their descriptions from the routine the program
+// itself uses (the C library's strerror for the pawns programs,
+// describe_error for task_count), so the expectations hold on any system
+// of the family and under an emulator alike.
 struct Platform_facts {
-    const char* line_end;            // ends a line written to a text-mode file
-    const char* cannot_create;       // the C library's text when the answer file is a folder
-    const char* cannot_read_folder;  // the C library's text when the input file is a folder
-    const char* no_space;            // the C library's text when the disk is full
-    System_error missing_file;       // opening a file that does not exist
-    System_error folder_as_output;   // creating a file where a folder stands
-    System_error folder_as_input;    // reading a folder as a file
-    bool folder_opens;               // a folder opens as a file, failing only when read
-    System_error disk_full;          // writing to a full disk
-    int process_runs_per_100;        // share of the many-runs tests made here: process starts cost more on some
+    const char* line_end;      // ends a line written to a text-mode file
+    int cannot_create;         // errno when the answer file is a folder
+    int cannot_read_folder;    // errno when the input file is a folder
+    int missing_file;          // the system's error opening a file that does not exist
+    int folder_as_output;      // creating a file where a folder stands
+    int folder_as_input;       // reading a folder as a file
+    bool folder_opens;         // a folder opens as a file, failing only when read
+    int disk_full;             // writing to a full disk
+    int process_runs_per_100;  // share of the many-runs tests made here: process starts cost more on some
 };
 
 extern const Platform_facts platform;

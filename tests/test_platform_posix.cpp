@@ -23,14 +23,13 @@ static constexpr bool emulated = emulator[0] != '\0';
 
 const Platform_facts platform = {
     "\n",
-    "Is a directory",
-    "Is a directory",
-    "No space left on device",
-    {2, "No such file or directory"},
-    {21, "Is a directory"},
-    {21, "Is a directory"},
+    EISDIR,
+    EISDIR,
+    ENOENT,
+    EISDIR,
+    EISDIR,
     true,
-    {28, "No space left on device"},
+    ENOSPC,
     // A process start under the emulator costs some tens of milliseconds.
     emulated ? 10 : 100,
 };

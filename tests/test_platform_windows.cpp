@@ -1,8 +1,8 @@
-// The tests' platform part on Windows. The expected texts are the system's own
-// descriptions as Wine gives them, where the suite runs.
+// The tests' platform part on Windows.
 
 #include "test_platform.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -10,16 +10,7 @@
 namespace fs = std::filesystem;
 
 const Platform_facts platform = {
-    "\r\n",
-    "Permission denied",
-    "Permission denied",
-    "No space left on device",
-    {2, "File not found."},
-    {5, "Access denied."},
-    {5, "Access denied."},
-    false,
-    {112, "Disk full."},
-    10,
+    "\r\n", EACCES, EACCES, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, false, ERROR_DISK_FULL, 10,
 };
 
 static constexpr DWORD hang_milliseconds = 60000;
