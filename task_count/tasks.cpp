@@ -12,9 +12,11 @@
 // whole leaves the same level in any order. So the key range is cut into
 // coarser buckets, each added up in one pass, and the count walks them: it
 // stops at a bucket the level cannot reach, takes a bucket whole when no
-// order of its tasks could stop it, and sorts the tasks of the others. It
-// gathers those into a small array twice at most; past that, it sorts every
-// task and counts on from where it stands.
+// order of its tasks could stop it, and looks into the others task by task.
+// Taking every task before a bucket leaves the same level in any order, so
+// the count can tell which bucket it cannot pass; when the buckets up to it
+// hold few tasks, it gathers them into a small array a few thousand at a
+// time and sorts them there, and otherwise sorts every task not yet taken.
 //
 // Both are checked against the exchange sort of neighbours (a bubble sort)
 // and the one-by-one count in tests/task_order_test.cpp.
@@ -80,18 +82,27 @@ static Key_range scan_keys(const Entry* first, std::uint32_t count)
 
 // A key range cut into at most 1 << bits equal buckets; bits is at least 1.
 struct Buckets {
-    std::uint64_t low;
+    std::uint64_t low, high;
     int shift;
     std::uint32_t count;
 
     Buckets(const Key_range& range, int bits)
         : low(range.low),
+          high(range.high),
           shift(std::max(0, static_cast<int>(std::bit_width(range.high - range.low)) - bits)),
           count(static_cast<std::uint32_t>((range.high - range.low) >> shift) + 1)
     {
     }
 
     std::uint32_t of(const Entry& e) const { return static_cast<std::uint32_t>((sort_key(e) - low) >> shift); }
+
+    // The least and the greatest requirement bucket b can hold.
+    std::int64_t lowest(std::uint32_t b) const { return as_requirement(low + (std::uint64_t{b} << shift)); }
+    std::int64_t highest(std::uint32_t b) const
+    {
+        const std::uint64_t top = std::uint64_t{b} << shift | ((std::uint64_t{1} << shift) - 1);
+        return as_requirement(low + std::min(top, high - low));
+    }
 };
 
 // Stable: a task moves only past tasks with greater keys.
@@ -236,24 +247,24 @@ std::int32_t count_solved(std::int64_t level, std::int32_t count)
 
 // What the tasks of one bucket would do to the level were they all taken:
 // the sums of the rewards that raise it and of those that lower it, each
-// held at unknown_sum once it would pass it.
+// held at unknown_sum once it would pass it; and the sum of all of them with
+// wrap-around, which, like the level, is the same in any order.
 struct Bucket_sums {
-    std::uint64_t gains, losses;
+    std::uint64_t gains, losses, net;
 };
 
 static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 static std::uint32_t bucket_size[1 << count_bucket_bits];
 static Bucket_sums bucket_sums[1 << count_bucket_bits];
 
-// Tasks gathered, in file order, into the work area, from the buckets the
-// count must look into: first a quarter of it, then the whole. Each
-// gathering also drops the tasks taken, so the next one scans fewer; past
-// the last one allowed, sorting the tasks left costs less than gathering on.
+// The tasks the count must look into are gathered, in file order, into the
+// work area when they fit it.
 Entry work_area[work_area_tasks];
 static Entry* const gathered = work_area;
-static constexpr std::uint32_t first_gathering = 1024;
-static constexpr std::uint32_t most_gathered = 4096;
-static constexpr int most_gatherings = 3;
+static constexpr std::uint32_t most_gathered = work_area_tasks - 1;
+// Past this many tasks to look into, sorting them all costs less than
+// gathering them a work area at a time.
+static constexpr std::uint32_t most_looked_into = 4 * most_gathered;
 
 static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
 {
@@ -264,7 +275,7 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
 static void add_up_buckets(const Entry* first, std::uint32_t count, const Buckets& buckets)
 {
     std::fill_n(bucket_size, buckets.count, 0);
-    std::fill_n(bucket_sums, buckets.count, Bucket_sums{0, 0});
+    std::fill_n(bucket_sums, buckets.count, Bucket_sums{0, 0, 0});
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t b = buckets.of(first[i]);
         // Without a branch: the rewards' signs do not follow a pattern.
@@ -274,6 +285,7 @@ static void add_up_buckets(const Entry* first, std::uint32_t count, const Bucket
         ++bucket_size[b];
         bucket_sums[b].gains = add_held(bucket_sums[b].gains, magnitude & ~sign);
         bucket_sums[b].losses = add_held(bucket_sums[b].losses, magnitude & sign);
+        bucket_sums[b].net += reward;
     }
 }
 
@@ -293,20 +305,61 @@ static bool takes_whole(std::int64_t& level, std::int64_t highest, const Bucket_
     return true;
 }
 
-// Copies the tasks of buckets [b, end) of first[0, count) into `gathered`
-// and moves those of later buckets to the front, each in file order; the
-// tasks of earlier buckets, all taken, are dropped. Returns how many stay.
-static std::uint32_t gather(Entry* first, std::uint32_t count, const Buckets& buckets, std::uint32_t b,
-                            std::uint32_t end)
+// Buckets marked to be gathered.
+static bool to_gather[1 << count_bucket_bits];
+
+// Plans the buckets the count looks into from bucket b on, at `level`, were
+// it to take every task on the way: b itself, and each later bucket that the
+// level it would then have (the same in any order) could not take whole, up
+// to the first bucket it could not reach at all. Marks to_gather for as many
+// of them, in order, as fit the work area, the last of them in `last`; returns
+// how many tasks all of them hold.
+static std::uint32_t plan_looks(std::int64_t level, std::uint32_t b, const Buckets& buckets, std::uint32_t& last)
 {
-    std::uint32_t kept = 0, size = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t d = buckets.of(first[i]);
-        if (d - b < end - b)
-            gathered[size++] = first[i];
-        else if (d >= end)
-            first[kept++] = first[i];
+    std::fill_n(to_gather, buckets.count, false);
+    std::uint32_t needed = 0, fit = 0;
+    bool fits = true;
+    last = b;
+    auto at = static_cast<std::uint64_t>(level);
+    for (std::uint32_t d = b; d < buckets.count; ++d) {
+        if (bucket_size[d] == 0)
+            continue;
+        auto whole = static_cast<std::int64_t>(at);
+        if (d > b && whole < buckets.lowest(d))
+            break;
+        if (d == b || !takes_whole(whole, buckets.highest(d), bucket_sums[d])) {
+            needed += bucket_size[d];
+            fits = fits && fit + bucket_size[d] <= most_gathered;
+            if (fits) {
+                to_gather[d] = true;
+                fit += bucket_size[d];
+                last = d;
+            }
+        }
+        at += bucket_sums[d].net;
     }
+    return needed;
+}
+
+// Copies the tasks of the buckets marked to_gather into `gathered`, in file
+// order, and sorts them there.
+static void gather(const Entry* first, std::uint32_t count, const Buckets& buckets)
+{
+    std::uint32_t size = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (to_gather[buckets.of(first[i])])
+            gathered[size++] = first[i];
+    sort_range(gathered, size, scan_keys(gathered, size));
+}
+
+// Moves the tasks of buckets from b on to the front, in file order, dropping
+// those before it; returns how many there are.
+static std::uint32_t drop_before(Entry* first, std::uint32_t count, const Buckets& buckets, std::uint32_t b)
+{
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (buckets.of(first[i]) >= b)
+            first[kept++] = first[i];
     return kept;
 }
 
@@ -314,54 +367,52 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count)
 {
     if (count < 1)
         return 0;
+    const auto tasks = static_cast<std::uint32_t>(count);
     Entry* const first = entries + 1;
-    std::uint32_t left = static_cast<std::uint32_t>(count);  // first[0, left) holds every task not yet taken
-    const Key_range range = scan_keys(first, left);
+    const Key_range range = scan_keys(first, tasks);
     if (range.sorted)
         return count_solved(level, count);
 
-    const int bits = static_cast<int>(std::bit_width(std::max(1u, left >> bucket_tasks_bits)));
+    const int bits = static_cast<int>(std::bit_width(std::max(1u, tasks >> bucket_tasks_bits)));
     const Buckets buckets(range, std::min(count_bucket_bits, bits));
-    add_up_buckets(first, left, buckets);
-    const std::uint64_t bucket_span = (std::uint64_t{1} << buckets.shift) - 1;
+    add_up_buckets(first, tasks, buckets);
     std::uint32_t solved = 0;
-    std::uint32_t room = first_gathering;
-    int gatherings = 0;
-    // taken: how many of first[0, left) are taken, which in order stand first.
-    for (std::uint32_t b = 0, taken = 0; b < buckets.count;) {
+    // The sorted tasks of the buckets gathered last, from `next` on, up to
+    // bucket gathered_last.
+    const Entry* next = gathered;
+    std::uint32_t gathered_last = 0;
+    bool any_gathered = false;
+    for (std::uint32_t b = 0; b < buckets.count; ++b) {
         const std::uint32_t size = bucket_size[b];
-        const std::uint64_t offset = std::uint64_t{b} << buckets.shift;
-        if (size == 0) {
-            ++b;
+        if (size == 0)
             continue;
-        }
-        if (level < as_requirement(range.low + offset))
+        if (level < buckets.lowest(b))
             break;
-        const std::uint64_t top = std::min(offset | bucket_span, range.high - range.low);
-        if (takes_whole(level, as_requirement(range.low + top), bucket_sums[b])) {
+        if (takes_whole(level, buckets.highest(b), bucket_sums[b])) {
             solved += size;
-            taken += size;
-            ++b;
             continue;
         }
-        if (gatherings == most_gatherings || size > room) {
-            sort_range(first, left, {range.low, range.high, false});
-            return static_cast<std::int32_t>(solved + take_in_order(first + taken, left - taken, level));
+        // Bucket b must be looked into task by task. Unless it was gathered
+        // with the ones before, the buckets the count may look into from it
+        // on are gathered into the work area and sorted there, when they
+        // are few; each gathering reads every task, so when they are many,
+        // every task not yet taken is sorted where it stands instead.
+        if (!any_gathered || b > gathered_last) {
+            const std::uint32_t needed = plan_looks(level, b, buckets, gathered_last);
+            if (needed > most_looked_into || !to_gather[b]) {
+                const std::uint32_t left = solved > 0 ? drop_before(first, tasks, buckets, b) : tasks;
+                sort_range(first, left, {range.low, range.high, false});
+                return static_cast<std::int32_t>(solved + take_in_order(first, left, level));
+            }
+            gather(first, tasks, buckets);
+            next = gathered;
+            any_gathered = true;
         }
-        // The buckets from b that fit the room, looked into together.
-        std::uint32_t end = b, gathered_size = 0;
-        for (; end < buckets.count && gathered_size + bucket_size[end] <= room; ++end)
-            gathered_size += bucket_size[end];
-        left = gather(first, left, buckets, b, end);
-        sort_range(gathered, gathered_size, scan_keys(gathered, gathered_size));
-        const std::uint32_t in_order = take_in_order(gathered, gathered_size, level);
-        solved += in_order;
-        if (in_order < gathered_size)
+        const std::uint32_t taken = take_in_order(next, size, level);
+        solved += taken;
+        if (taken < size)
             break;
-        ++gatherings;
-        room = most_gathered;
-        taken = 0;
-        b = end;
+        next += size;
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -138,6 +138,11 @@ TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
              return Entry{10 * std::int64_t{i}, 10};
          },
          [&](int) { return std::int64_t{0}; }},
+        {"taken whole, then climbing",
+         [&](int i, int n) {
+             return Entry{10 * std::int64_t{i}, i < n / 2 ? 0 : 10};
+         },
+         [&](int n) { return 10 * std::int64_t{n / 2}; }},
         {"climbing, a few short",
          [&](int i, int) {
              return Entry{10 * std::int64_t{i}, 10 - (below(50) == 0)};
@@ -184,7 +189,7 @@ TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
          },
          [&](int) { return below(4) * 1000; }},
     };
-    for (int count : {1, 2, 63, 64, 65, 700, 3000, 20000, max_tasks})
+    for (int count : {1, 2, 63, 64, 65, 700, 3000, 8000, 20000, max_tasks})
         for (const Shape& shape : shapes)
             for (int round = 0; round < (count > 3000 ? 2 : 20); ++round) {
                 std::vector<Entry> tasks(static_cast<std::size_t>(count));
