@@ -16,7 +16,9 @@ find_program(ZIG zig REQUIRED)
 foreach(tool c++ ar ranlib)
   set(wrapper ${CMAKE_BINARY_DIR}/zig-${tool})
   if(tool STREQUAL "c++")
-    file(WRITE ${wrapper} "#!/bin/sh\nexec \"${ZIG}\" c++ -target ${zig_target} \"$@\"\n")
+    # zig's linker takes no -v, which CMake's check of the compiler passes.
+    file(WRITE ${wrapper} "#!/bin/sh\nfor arg do shift; [ \"$arg\" = -Wl,-v ] || set -- \"$@\" \"$arg\"; done\n"
+      "exec \"${ZIG}\" c++ -target ${zig_target} \"$@\"\n")
   else()
     file(WRITE ${wrapper} "#!/bin/sh\nexec \"${ZIG}\" ${tool} \"$@\"\n")
   endif()
