@@ -114,9 +114,13 @@ BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_task
 void count_tasks_in_order(benchmark::State& state)
 {
     std::mt19937_64 rng(1);
-    fill_tasks(state, rng);
-    for (auto _ : state)
+    for (auto _ : state) {
+        // The count leaves the tasks in no set order.
+        state.PauseTiming();
+        fill_tasks(state, rng);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(count_in_order(0, static_cast<std::int32_t>(state.range(0))));
+    }
 }
 BENCHMARK(count_tasks_in_order)->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 
