@@ -98,29 +98,29 @@ void fill_tasks(benchmark::State& state, std::mt19937_64& rng)
     }
 }
 
-void sort_all_tasks(benchmark::State& state)
+// Times routine on tasks filled afresh before each run: the sort and the
+// count both leave them reordered.
+template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine routine)
 {
     std::mt19937_64 rng(1);
     for (auto _ : state) {
         state.PauseTiming();
         fill_tasks(state, rng);
         state.ResumeTiming();
-        sort_entries(static_cast<std::int32_t>(state.range(0)));
+        routine(static_cast<std::int32_t>(state.range(0)));
     }
+}
+
+void sort_all_tasks(benchmark::State& state)
+{
+    on_fresh_tasks(state, [](std::int32_t count) { sort_entries(count); });
 }
 BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 
 // The count in file order, from level 0.
 void count_tasks_in_order(benchmark::State& state)
 {
-    std::mt19937_64 rng(1);
-    for (auto _ : state) {
-        // The count leaves the tasks in no set order.
-        state.PauseTiming();
-        fill_tasks(state, rng);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(count_in_order(0, static_cast<std::int32_t>(state.range(0))));
-    }
+    on_fresh_tasks(state, [](std::int32_t count) { benchmark::DoNotOptimize(count_in_order(0, count)); });
 }
 BENCHMARK(count_tasks_in_order)->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,6 @@
 #include "read_number.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 
 #include "system_files.h"
@@ -18,7 +17,6 @@ static std::size_t block_size = input_block_size;
 // The block ends in a 0 byte (see Read_position). Its bytes are those of the
 // work area's tasks, which the count fills only once reading is done.
 static unsigned char* const block = reinterpret_cast<unsigned char*>(work_area);
-static const unsigned char* const buffer = block;
 static_assert(sizeof work_area > input_block_size);
 static std::size_t pos, len;
 static int read_error;
@@ -32,12 +30,18 @@ static std::size_t token_start;
 static char carried[shown_token_bytes];
 static std::size_t carried_len, carried_size;
 
+// Where the inline path of read_number goes on from.
+static void publish_position()
+{
+    read_position = {block + pos, block + len};
+}
+
 static void start(std::size_t size)
 {
     block_size = size;
     pos = len = 0;
     block[0] = 0;
-    read_position = {block, block};
+    publish_position();
     read_error = 0;
 }
 
@@ -78,15 +82,10 @@ static bool refill()
 static bool refill_in_token()
 {
     for (std::size_t i = token_start; i < len && carried_len < sizeof carried; ++i)
-        carried[carried_len++] = static_cast<char>(buffer[i]);
+        carried[carried_len++] = static_cast<char>(block[i]);
     carried_size += len - token_start;
     token_start = 0;
     return refill();
-}
-
-static bool is_white(unsigned c)
-{
-    return is_number_white(c);
 }
 
 static unsigned digit(unsigned c)
@@ -98,7 +97,7 @@ static unsigned digit(unsigned c)
 static bool skip_white()
 {
     for (;;) {
-        while (pos < len && is_white(buffer[pos]))
+        while (pos < len && is_number_white(block[pos]))
             ++pos;
         if (pos < len)
             return true;
@@ -114,8 +113,8 @@ static int read_digits(std::uint64_t& magnitude)
 {
     int significant = 0;
     for (;;) {
-        const unsigned char* p = buffer + pos;
-        const unsigned char* end = buffer + len;
+        const unsigned char* p = block + pos;
+        const unsigned char* end = block + len;
         if (significant == 0)
             while (p < end && *p == '0')
                 ++p;
@@ -123,7 +122,7 @@ static int read_digits(std::uint64_t& magnitude)
         for (unsigned d; p < end && (d = digit(*p)) <= 9; ++p)
             magnitude = magnitude * 10 + d;
         significant = static_cast<int>(std::min<std::ptrdiff_t>(significant + (p - first), 20));
-        pos = static_cast<std::size_t>(p - buffer);
+        pos = static_cast<std::size_t>(p - block);
         if (pos < len || !refill_in_token())
             return significant;
     }
@@ -135,7 +134,7 @@ static int value_of(std::int64_t& value, std::int64_t min, std::int64_t max, boo
 {
     if (read_error != 0)
         return read_error;
-    if (pos < len && !is_white(buffer[pos]))
+    if (pos < len && !is_number_white(block[pos]))
         return invalid_numeric_format;
     const std::uint64_t limit = std::uint64_t{1} << 63;
     if (significant > 19 || magnitude > limit || (!negative && magnitude == limit))
@@ -157,11 +156,11 @@ static int read_number_across_blocks(std::int64_t& value, std::int64_t min, std:
     }
     token_start = pos;
     carried_len = carried_size = 0;
-    const bool negative = buffer[pos] == '-';
-    if (buffer[pos] == '-' || buffer[pos] == '+')
+    const bool negative = block[pos] == '-';
+    if (block[pos] == '-' || block[pos] == '+')
         if (++pos == len)
             refill_in_token();
-    if (pos == len || digit(buffer[pos]) > 9)
+    if (pos == len || digit(block[pos]) > 9)
         return read_error != 0 ? read_error : invalid_numeric_format;
 
     std::uint64_t magnitude = 0;
@@ -171,9 +170,9 @@ static int read_number_across_blocks(std::int64_t& value, std::int64_t min, std:
 
 int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
-    pos = static_cast<std::size_t>(read_position.next - buffer);
+    pos = static_cast<std::size_t>(read_position.next - block);
     const int result = read_number_across_blocks(value, min, max);
-    read_position = {buffer + pos, buffer + len};
+    publish_position();
     return result;
 }
 
@@ -200,12 +199,12 @@ Token_text bad_token()
     digits += carried_size - carried_len;
     // The rest of the value, across blocks if need be.
     for (pos = token_start;; pos = 0) {
-        for (; pos < len && !is_white(buffer[pos]); ++pos)
-            keep(buffer[pos]);
+        for (; pos < len && !is_number_white(block[pos]); ++pos)
+            keep(block[pos]);
         if (pos < len || !refill())
             break;
     }
     token.integer = token.integer && digits > 0;
-    read_position = {buffer + pos, buffer + len};
+    publish_position();
     return token;
 }

@@ -174,11 +174,11 @@ static bool sorted_with_places(Entry* first, std::uint32_t count, const Key_rang
 // Keys too wide to carry their places: a stable MSD radix sort. Each task's
 // place is its bucket's next free one, so the tasks of a bucket keep their
 // order (a counting sort), and the tasks are moved along the cycles of that
-// permutation, with source[0, count) as scratch. The buckets' own ranges are
+// permutation, with sources[0, count) as scratch. The buckets' own ranges are
 // narrower, and most are then sorted in place.
 static void sort_range(Entry* first, std::uint32_t count, const Key_range& range);
 
-static void sort_with_sources(Entry* first, std::uint32_t count, const Key_range& range, std::uint32_t* source)
+static void sort_with_sources(Entry* first, std::uint32_t count, const Key_range& range)
 {
     const Buckets buckets(range, sort_bucket_bits);
     std::uint32_t next[1 << sort_bucket_bits];
@@ -189,23 +189,23 @@ static void sort_with_sources(Entry* first, std::uint32_t count, const Key_range
     for (std::uint32_t b = 0, start = 0; b < buckets.count; start += sizes[b++])
         next[b] = start;
     for (std::uint32_t i = 0; i < count; ++i)
-        source[next[buckets.of(first[i])]++] = i;
+        sources[next[buckets.of(first[i])]++] = i;
 
     // Each cycle is walked once: a place takes the task its source names and
     // is then marked done. Walking the small array of sources, rather than
     // swapping tasks, keeps the loads independent.
     for (std::uint32_t k = 0; k < count; ++k) {
-        if (source[k] == k)
+        if (sources[k] == k)
             continue;
         const Entry held = first[k];
         std::uint32_t j = k;
-        for (std::uint32_t from = source[j]; from != k; from = source[j]) {
+        for (std::uint32_t from = sources[j]; from != k; from = sources[j]) {
             first[j] = first[from];
-            source[j] = j;
+            sources[j] = j;
             j = from;
         }
         first[j] = held;
-        source[j] = j;
+        sources[j] = j;
     }
     for (std::uint32_t b = 0, start = 0; b < buckets.count; start += sizes[b++])
         if (sizes[b] > 1)
@@ -218,7 +218,7 @@ static void sort_range(Entry* first, std::uint32_t count, const Key_range& range
     if (count <= small_range)
         insertion_sort(first, count);
     else if (!range.sorted && !sorted_with_places(first, count, range))
-        sort_with_sources(first, count, range, sources);
+        sort_with_sources(first, count, range);
 }
 
 void sort_entries(std::int32_t count)
