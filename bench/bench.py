@@ -88,12 +88,12 @@ def equal_short(rng):
     return tasks_text([7] * 100000, [rng.randint(0, 1000) for _ in range(100000)], 7)
 
 
-def climb(rng, both_signs):
+def climb(rng, both_signs, values=range(10**9)):
     """The level lands on each next requirement, so every task is taken and
     only in requirement order; the file order is shuffled. With both signs, a
     task lifts the level past the next two requirements and the one after it
     brings it back down onto the next."""
-    requirements = sorted(rng.sample(range(10**9), 100001))
+    requirements = sorted(rng.sample(values, 100001))
     tasks = []
     level = requirements[0]
     for i in range(100000):
@@ -104,6 +104,15 @@ def climb(rng, both_signs):
         level = target
     rng.shuffle(tasks)
     return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
+def whole_then_climb(rng):
+    """Half the tasks, with no reward, are taken whole; on the other half the
+    level climbs onto each next requirement, so those are sorted after the
+    ones taken are dropped."""
+    tasks = [(10 * i, 0 if i < 50000 else 10) for i in range(100000)]
+    rng.shuffle(tasks)
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], 10 * 50000)
 
 
 TASK_SHAPES = [
@@ -117,6 +126,10 @@ TASK_SHAPES = [
     ("equal, short", equal_short, "floor"),
     ("climb", lambda rng: climb(rng, False), "order"),
     ("climb, both signs", lambda rng: climb(rng, True), "order"),
+    # Requirements too far apart for the sort to fold the places into them:
+    # the stable radix sort with its scratch array.
+    ("climb, whole range", lambda rng: climb(rng, False, range(-(2**61), 2**61)), "order"),
+    ("whole, then climb", whole_then_climb, "order"),
 ]
 
 
