@@ -21,12 +21,7 @@ public:
         const unsigned char* const end = bytes + size;
         while (p < end) {
             if (static_cast<unsigned>(*p - '0') <= 9) {
-                for (int run = 8; run == 8; p += run) {
-                    const std::uint64_t eight = number_digits::load8(p);
-                    run = number_digits::digit_run(eight);
-                    if (run > 0)
-                        magnitude_ = magnitude_ * number_digits::power_of_ten[run] + number_digits::value(eight, run);
-                }
+                p = number_digits::read_run(p, magnitude_);
                 in_value_ = true;
                 if (p < end)
                     finish();

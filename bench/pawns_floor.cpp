@@ -3,23 +3,33 @@
 // every value into a number with no checks, puts every pawn and enemy on a
 // board of the program's own largest size as it is read and writes a word.
 // No value is kept once it is placed. Nothing a real run could skip.
-//   pawns_floor SIDE   (the board's side: 200 for pawn_sim, 500 for pawn_reach)
+//   pawns_floor SIDE [huge]   (the board's side: 200 for pawn_sim, 500 for
+//                             pawn_reach; huge: the storage in huge pages)
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "floor_values.h"
+#include "platform.h"
 
-// A 0 byte after the bytes read, and room for an eight-byte load from there.
-static unsigned char buffer[(1 << 16) + 8];
-static unsigned char board[500 * 500];
+struct alignas(storage_alignment) Floor_storage {
+    // A 0 byte after the bytes read, and room for an eight-byte load from there.
+    unsigned char buffer[(1 << 16) + 8];
+    unsigned char board[500 * 500];
+};
+static Floor_storage storage;
 
 int main(int argc, char** argv)
 {
     const std::uint32_t side = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 500;
     if (side == 0 || side > 500)
         return 1;
+    if (argc > 2 && std::strcmp(argv[2], "huge") == 0)
+        hint_huge_pages(&storage, sizeof storage);
+    unsigned char* const buffer = storage.buffer;
+    unsigned char* const board = storage.board;
     std::FILE* in = std::fopen("pawns.in", "rb");
     if (in == nullptr)
         return 1;

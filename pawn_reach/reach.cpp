@@ -6,16 +6,28 @@
 
 #include <cstring>
 
+#include "platform.h"
+
 static std::int32_t n, m, k, q;
-static std::int32_t pawn_col[reach_max_pawns];
-static std::int32_t enemy_row[reach_max_enemies];
-static std::int32_t enemy_col[reach_max_enemies];
-static unsigned char enemy[reach_max_side][reach_max_side];
-// Row i of the board is row_of(i), in reach[i % 2]: the sweep reads one row to
-// fill the next, so only two are ever live, and touching fresh memory is what
-// costs most. Each row has an unreached cell on either side, so the sweep
-// needs no test at columns 1 and m.
-static unsigned char reach[2][reach_max_side + 2];
+// Fresh memory is what a short run pays most for: all that the sweep keeps
+// lies together in huge pages.
+struct Reach_storage {
+    std::int32_t pawn_col[reach_max_pawns];
+    std::int32_t enemy_row[reach_max_enemies];
+    std::int32_t enemy_col[reach_max_enemies];
+    unsigned char enemy[reach_max_side][reach_max_side];
+    // Row i of the board is row_of(i), in reach[i % 2]: the sweep reads one
+    // row to fill the next, so only two are ever live. Each row has an
+    // unreached cell on either side, so the sweep needs no test at columns 1
+    // and m.
+    unsigned char reach[2][reach_max_side + 2];
+};
+static Huge_pages<Reach_storage> storage;
+static auto& pawn_col = storage.value.pawn_col;
+static auto& enemy_row = storage.value.enemy_row;
+static auto& enemy_col = storage.value.enemy_col;
+static auto& enemy = storage.value.enemy;
+static auto& reach = storage.value.reach;
 static Pawns_answer answer;
 
 static bool within_limits()

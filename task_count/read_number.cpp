@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "system_files.h"
-#include "work_area.h"
+#include "platform.h"
 
 Read_position read_position;
 
@@ -14,34 +13,26 @@ static const unsigned char* memory;
 static std::size_t memory_left;
 static bool from_memory;
 static std::size_t block_size = input_block_size;
-// The block ends in a 0 byte (see Read_position). Its bytes are those of the
-// work area's tasks, which the count fills only once reading is done.
-static unsigned char* const block = reinterpret_cast<unsigned char*>(work_area);
-static_assert(sizeof work_area > input_block_size);
-static std::size_t pos, len;
+// A block of bytes, the 0 byte that ends it (see Read_position), and room for
+// the eight-byte load of read_run at that end mark.
+static unsigned char block[input_block_size + 8];
+static_assert(sizeof block >= input_block_size + 1 + 7);
 static int read_error;
 
 // Where the value being read began in the block, and what of it an earlier
 // block held, so that a value found bad can be shown as it stood. Copied only
 // when a block ends inside a value.
-static std::size_t token_start;
+static const unsigned char* token_start;
 // Bytes carried past what is kept are digits: a block ends inside a value
 // only in its digits or right after its sign.
 static char carried[shown_token_bytes];
 static std::size_t carried_len, carried_size;
 
-// Where the inline path of read_number goes on from.
-static void publish_position()
-{
-    read_position = {block + pos, block + len};
-}
-
 static void start(std::size_t size)
 {
     block_size = size;
-    pos = len = 0;
     block[0] = 0;
-    publish_position();
+    read_position = {block, block};
     read_error = 0;
 }
 
@@ -65,26 +56,27 @@ static bool refill()
 {
     if (read_error != 0)
         return false;
+    std::size_t got = 0;
     if (from_memory) {
-        len = std::min(block_size, memory_left);
-        std::copy_n(memory, len, block);
-        memory += len;
-        memory_left -= len;
+        got = std::min(block_size, memory_left);
+        std::copy_n(memory, got, block);
+        memory += got;
+        memory_left -= got;
     } else {
-        read_error = read_block(source, block, block_size, len);
+        read_error = read_block(source, block, block_size, got);
     }
-    block[len] = 0;
-    pos = 0;
-    return len > 0;
+    block[got] = 0;
+    read_position = {block, block + got};
+    return got > 0;
 }
 
 // refill() for a block that ends inside a value: keeps the value's start.
 static bool refill_in_token()
 {
-    for (std::size_t i = token_start; i < len && carried_len < sizeof carried; ++i)
-        carried[carried_len++] = static_cast<char>(block[i]);
-    carried_size += len - token_start;
-    token_start = 0;
+    for (const unsigned char* p = token_start; p < read_position.end && carried_len < sizeof carried; ++p)
+        carried[carried_len++] = static_cast<char>(*p);
+    carried_size += static_cast<std::size_t>(read_position.end - token_start);
+    token_start = block;
     return refill();
 }
 
@@ -97,9 +89,9 @@ static unsigned digit(unsigned c)
 static bool skip_white()
 {
     for (;;) {
-        while (pos < len && is_number_white(block[pos]))
-            ++pos;
-        if (pos < len)
+        while (is_number_white(*read_position.next))
+            ++read_position.next;
+        if (read_position.next < read_position.end)
             return true;
         if (!refill())
             return false;
@@ -113,17 +105,16 @@ static int read_digits(std::uint64_t& magnitude)
 {
     int significant = 0;
     for (;;) {
-        const unsigned char* p = block + pos;
-        const unsigned char* end = block + len;
+        const unsigned char* p = read_position.next;
         if (significant == 0)
-            while (p < end && *p == '0')
+            while (*p == '0')
                 ++p;
         const unsigned char* first = p;
-        for (unsigned d; p < end && (d = digit(*p)) <= 9; ++p)
+        for (unsigned d; (d = digit(*p)) <= 9; ++p)
             magnitude = magnitude * 10 + d;
         significant = static_cast<int>(std::min<std::ptrdiff_t>(significant + (p - first), 20));
-        pos = static_cast<std::size_t>(p - block);
-        if (pos < len || !refill_in_token())
+        read_position.next = p;
+        if (p < read_position.end || !refill_in_token())
             return significant;
     }
 }
@@ -134,7 +125,7 @@ static int value_of(std::int64_t& value, std::int64_t min, std::int64_t max, boo
 {
     if (read_error != 0)
         return read_error;
-    if (pos < len && !is_number_white(block[pos]))
+    if (read_position.next < read_position.end && !is_number_white(*read_position.next))
         return invalid_numeric_format;
     const std::uint64_t limit = std::uint64_t{1} << 63;
     if (significant > 19 || magnitude > limit || (!negative && magnitude == limit))
@@ -147,33 +138,25 @@ static int value_of(std::int64_t& value, std::int64_t min, std::int64_t max, boo
     return 0;
 }
 
-// Reads a value of any form, which may run into the next block.
-static int read_number_across_blocks(std::int64_t& value, std::int64_t min, std::int64_t max)
+int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
     if (!skip_white()) {
         value = 0;
         return read_error;
     }
-    token_start = pos;
+    token_start = read_position.next;
     carried_len = carried_size = 0;
-    const bool negative = block[pos] == '-';
-    if (block[pos] == '-' || block[pos] == '+')
-        if (++pos == len)
-            refill_in_token();
-    if (pos == len || digit(block[pos]) > 9)
+    const unsigned char sign = *read_position.next;
+    const bool negative = sign == '-';
+    if ((sign == '-' || sign == '+') && ++read_position.next == read_position.end)
+        refill_in_token();
+    // The end mark is no digit either.
+    if (digit(*read_position.next) > 9)
         return read_error != 0 ? read_error : invalid_numeric_format;
 
     std::uint64_t magnitude = 0;
     const int significant = read_digits(magnitude);
     return value_of(value, min, max, negative, magnitude, significant);
-}
-
-int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max)
-{
-    pos = static_cast<std::size_t>(read_position.next - block);
-    const int result = read_number_across_blocks(value, min, max);
-    publish_position();
-    return result;
 }
 
 int input_error()
@@ -198,13 +181,18 @@ Token_text bad_token()
     token.size += carried_size - carried_len;
     digits += carried_size - carried_len;
     // The rest of the value, across blocks if need be.
-    for (pos = token_start;; pos = 0) {
-        for (; pos < len && !is_number_white(block[pos]); ++pos)
-            keep(block[pos]);
-        if (pos < len || !refill())
+    for (const unsigned char* p = token_start;; p = read_position.next) {
+        for (; p < read_position.end && !is_number_white(*p); ++p)
+            keep(*p);
+        if (p < read_position.end) {
+            read_position.next = p;
             break;
+        }
+        if (!refill()) {
+            read_position.next = read_position.end;
+            break;
+        }
     }
     token.integer = token.integer && digits > 0;
-    publish_position();
     return token;
 }

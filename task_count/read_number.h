@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "system_files.h"
+#include "platform.h"
 
 inline constexpr int invalid_numeric_format = 106;
 
@@ -81,6 +81,20 @@ inline std::uint64_t value(std::uint64_t bytes, int count)
 
 inline constexpr std::uint64_t power_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+// Adds the run of digits at p to magnitude, wrapping past 19 digits; returns
+// where the run ends. The run must end in a byte that is not a digit, with
+// eight bytes readable from there.
+inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magnitude)
+{
+    for (int run = 8; run == 8; p += run) {
+        const std::uint64_t bytes = load8(p);
+        run = digit_run(bytes);
+        if (run > 0)
+            magnitude = magnitude * power_of_ten[run] + value(bytes, run);
+    }
+    return p;
+}
+
 }  // namespace number_digits
 
 // read_number for every value, of any form, wherever it stands.
@@ -103,15 +117,10 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     const unsigned char* const digits = p;
     // Wraps past 19 digits: such a value is read again, carefully.
     std::uint64_t magnitude = 0;
-    for (int run = 8; run == 8; p += run) {
-        const std::uint64_t bytes = number_digits::load8(p);
-        run = number_digits::digit_run(bytes);
-        if (run > 0)
-            magnitude = magnitude * number_digits::power_of_ten[run] + number_digits::value(bytes, run);
-    }
+    p = number_digits::read_run(p, magnitude);
     const std::uint64_t most = (std::uint64_t{1} << 63) - !negative;
     const auto result = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-    if (p == digits || p - digits > 19 || magnitude > most || p == read_position.end || !is_number_white(*p) ||
+    if (p == digits || p - digits > 19 || magnitude > most || !is_number_white(*p) ||
         result < min || result > max) {
         read_position.next = token;
         return read_number_carefully(value, min, max);

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "read_number.h"
-#include "system_files.h"
+#include "platform.h"
 #include "task_run.h"
 
 static void check(const Task_answer& answer)

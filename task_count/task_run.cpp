@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "read_number.h"
-#include "system_files.h"
+#include "platform.h"
 #include "tasks.h"
 
 static std::int32_t N;

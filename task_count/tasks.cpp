@@ -1,50 +1,71 @@
 // Ordering and counting the tasks.
 //
-// sort_entries is a stable sort by requirement, in place wherever it can be.
-// When the requirements span few enough bits, the task's place is folded
-// into its key, which makes the keys distinct, and an American flag sort (an
-// in-place MSD radix sort) orders them; otherwise a stable MSD radix sort,
-// with four bytes of scratch a task, cuts the keys into narrower buckets
-// first. Small ranges go by insertion sort.
+// The count takes the tasks in order of requirement until one is out of
+// reach, and puts in order only the tasks it looks into:
 //
-// count_in_order orders only what it must. The count stops for good at the
-// first task it cannot take, and a group of tasks that every order would take
-// whole leaves the same level in any order. So the key range is cut into
-// coarser buckets, each added up in one pass, and the count walks them: it
-// stops at a bucket the level cannot reach, takes a bucket whole when no
-// order of its tasks could stop it, and looks into the others task by task.
-// Taking every task before a bucket leaves the same level in any order, so
-// the count can tell which bucket it cannot pass; when the buckets up to it
-// hold few tasks, it gathers them into a small array a few thousand at a
-// time and sorts them there, and otherwise sorts every task not yet taken.
+// 1. Buckets. The range of the requirements is cut into equal buckets, about
+//    one per 64 tasks, and one pass adds each bucket up: how many tasks it
+//    holds and what their rewards would do to the level.
+// 2. The plan. Taking every task before a bucket leaves the same level in any
+//    order, since the level is a sum modulo 2^64, so the level at each bucket
+//    is known before any task is ordered. A bucket that level cannot reach
+//    ends the count; a bucket that no order of its tasks could stop is taken
+//    whole; every other bucket is looked into.
+// 3. One pass copies the tasks of the buckets looked into to `scratch`, each
+//    bucket to a slice of its own, in file order (a counting sort by bucket).
+// 4. The walk. A bucket taken whole adds its sums; a bucket looked into is
+//    sorted when the walk reaches it and taken task by task, and its first
+//    task out of reach ends the count.
+//
+// The sort is a stable MSD radix sort: a counting sort by the leading bits of
+// the keys into a second array, the same on each bucket of it, and insertion
+// sort for a few tasks.
 //
 // Both are checked against the exchange sort of neighbours (a bubble sort)
-// and the one-by-one count in tests/task_order_test.cpp.
+// and the one-by-one count in the tests.
 
 #include "tasks.h"
-
-#include "work_area.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-Entry entries[max_tasks + 1];
+#include "platform.h"
 
-// For each place of the range being sorted, the task that goes there. Four
-// bytes a task rather than a second array of tasks: fresh memory is what a
-// run pays most for.
-static std::uint32_t sources[max_tasks];
+// Fresh memory is what a short run pays most for: all that the order and the
+// count keep lies together in huge pages.
+struct Task_storage {
+    Entry entries[max_tasks + 1];
+    // The tasks the count looks into, bucket by bucket; the sort's second
+    // array for entries.
+    Entry scratch[max_tasks];
+};
+static Huge_pages<Task_storage> storage;
+Entry (&entries)[max_tasks + 1] = storage.value.entries;
+static Entry (&scratch)[max_tasks] = storage.value.scratch;
 
+// The count cuts the tasks into one bucket per 1 << bucket_tasks_bits of them,
+// at most 1 << count_bucket_bits; the sort into at most 1 << sort_bucket_bits,
+// few enough that the place each one fills next stays in the cache.
+static constexpr int bucket_tasks_bits = 6;
+static constexpr int count_bucket_bits = 10;
+static constexpr int sort_bucket_bits = 8;
 // Below this many tasks, insertion sort is quicker than another distribution.
 static constexpr std::uint32_t small_range = 24;
-// The sort cuts a range into about as many buckets as it has tasks, at most
-// 1 << sort_bucket_bits, few enough that the place each one fills next stays
-// in the cache; the count into one per 1 << bucket_tasks_bits tasks, at most
-// 1 << count_bucket_bits.
-static constexpr int sort_bucket_bits = 8;
-static constexpr int count_bucket_bits = 10;
-static constexpr int bucket_tasks_bits = 6;
+
+// What a bucket of the count holds, what its tasks would do to the level were
+// they all taken, and what the plan does with it. The sums of the rewards that
+// raise the level and of those that lower it are each held at unknown_sum once
+// they would pass it; the sum of all, with wrap-around, is the same in any
+// order, like the level.
+struct Bucket {
+    std::uint32_t size;
+    bool looked_into;
+    std::uint32_t start, fill;  // its slice of scratch, and the slice's next free place
+    std::uint64_t gains, losses, net;
+};
+static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
+static Bucket buckets[1 << count_bucket_bits];
 
 // The requirement as an unsigned key in the same order: the sign bit flipped.
 static std::uint64_t sort_key(const Entry& e)
@@ -52,15 +73,14 @@ static std::uint64_t sort_key(const Entry& e)
     return static_cast<std::uint64_t>(e.requirement) ^ (std::uint64_t{1} << 63);
 }
 
-static bool key_less(const Entry& a, const Entry& b)
-{
-    return sort_key(a) < sort_key(b);
-}
-
-// The requirement a key stands for.
 static std::int64_t as_requirement(std::uint64_t key)
 {
     return static_cast<std::int64_t>(key ^ (std::uint64_t{1} << 63));
+}
+
+static std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(reward));
 }
 
 struct Key_range {
@@ -80,13 +100,13 @@ static Key_range scan_keys(const Entry* first, std::uint32_t count)
     return range;
 }
 
-// A key range cut into at most 1 << bits equal buckets; bits is at least 1.
-struct Buckets {
+// A key range of more than one key cut into at most 1 << bits equal buckets.
+struct Key_cut {
     std::uint64_t low, high;
     int shift;
     std::uint32_t count;
 
-    Buckets(const Key_range& range, int bits)
+    Key_cut(const Key_range& range, int bits)
         : low(range.low),
           high(range.high),
           shift(std::max(0, static_cast<int>(std::bit_width(range.high - range.low)) - bits)),
@@ -111,121 +131,42 @@ static void insertion_sort(Entry* first, std::uint32_t count)
     for (std::uint32_t i = 1; i < count; ++i) {
         const Entry task = first[i];
         std::uint32_t j = i;
-        for (; j > 0 && key_less(task, first[j - 1]); --j)
+        for (; j > 0 && sort_key(task) < sort_key(first[j - 1]); --j)
             first[j] = first[j - 1];
         first[j] = task;
     }
 }
 
-// American flag sort of first[0, count), whose keys are all distinct and
-// span `range`, so that any order of equal keys will do: in place, with no
-// array beside it. Each task is carried from the first unfilled place of a
-// bucket to the next free place of its own bucket, one after the other,
-// until one belongs where the walk began; then each bucket is sorted alike.
-static void flag_sort(Entry* first, std::uint32_t count, const Key_range& range)
+// Sorts tasks[0, count) stably, with spare[0, count) as the second array.
+static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count)
 {
     if (count <= small_range) {
-        insertion_sort(first, count);
+        insertion_sort(tasks, count);
         return;
     }
-    const Buckets buckets(range, std::min(sort_bucket_bits, static_cast<int>(std::bit_width(count))));
+    const Key_range range = scan_keys(tasks, count);
+    if (range.sorted)
+        return;
+    const Key_cut cut(range, std::min(sort_bucket_bits, static_cast<int>(std::bit_width(count))));
+    std::uint32_t start[(1 << sort_bucket_bits) + 1] = {};
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++start[cut.of(tasks[i]) + 1];
+    for (std::uint32_t b = 0; b < cut.count; ++b)
+        start[b + 1] += start[b];
     std::uint32_t next[1 << sort_bucket_bits];
-    std::uint32_t end[1 << sort_bucket_bits];
-    std::fill_n(end, buckets.count, 0);
+    std::copy_n(start, cut.count, next);
     for (std::uint32_t i = 0; i < count; ++i)
-        ++end[buckets.of(first[i])];
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; ++b) {
-        next[b] = start;
-        start += end[b];
-        end[b] = start;
-    }
-    for (std::uint32_t b = 0; b < buckets.count; ++b)
-        while (next[b] < end[b]) {
-            Entry task = first[next[b]];
-            for (std::uint32_t d = buckets.of(task); d != b; d = buckets.of(task))
-                std::swap(task, first[next[d]++]);
-            first[next[b]++] = task;
-        }
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; start = end[b++])
-        if (end[b] - start > 1) {
-            const Key_range part = scan_keys(first + start, end[b] - start);
-            if (!part.sorted)
-                flag_sort(first + start, end[b] - start, part);
-        }
-}
-
-// When the requirements span few enough bits, each one is rewritten, in its
-// own field, as its distance from the least one followed by the task's place
-// in the range. Those keys are distinct and sort in the stable order, so the
-// tasks are sorted in place by them and the requirements then written back.
-static bool sorted_with_places(Entry* first, std::uint32_t count, const Key_range& range)
-{
-    const int place_bits = static_cast<int>(std::bit_width(count - 1));
-    if (std::bit_width(range.high - range.low) + place_bits > 64)
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i)
-        first[i].requirement = as_requirement((sort_key(first[i]) - range.low) << place_bits | i);
-    flag_sort(first, count, {0, (range.high - range.low) << place_bits | (count - 1), false});
-    for (std::uint32_t i = 0; i < count; ++i)
-        first[i].requirement = as_requirement((sort_key(first[i]) >> place_bits) + range.low);
-    return true;
-}
-
-// Keys too wide to carry their places: a stable MSD radix sort. Each task's
-// place is its bucket's next free one, so the tasks of a bucket keep their
-// order (a counting sort), and the tasks are moved along the cycles of that
-// permutation, with sources[0, count) as scratch. The buckets' own ranges are
-// narrower, and most are then sorted in place.
-static void sort_range(Entry* first, std::uint32_t count, const Key_range& range);
-
-static void sort_with_sources(Entry* first, std::uint32_t count, const Key_range& range)
-{
-    const Buckets buckets(range, sort_bucket_bits);
-    std::uint32_t next[1 << sort_bucket_bits];
-    std::uint32_t sizes[1 << sort_bucket_bits];
-    std::fill_n(sizes, buckets.count, 0);
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++sizes[buckets.of(first[i])];
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; start += sizes[b++])
-        next[b] = start;
-    for (std::uint32_t i = 0; i < count; ++i)
-        sources[next[buckets.of(first[i])]++] = i;
-
-    // Each cycle is walked once: a place takes the task its source names and
-    // is then marked done. Walking the small array of sources, rather than
-    // swapping tasks, keeps the loads independent.
-    for (std::uint32_t k = 0; k < count; ++k) {
-        if (sources[k] == k)
-            continue;
-        const Entry held = first[k];
-        std::uint32_t j = k;
-        for (std::uint32_t from = sources[j]; from != k; from = sources[j]) {
-            first[j] = first[from];
-            sources[j] = j;
-            j = from;
-        }
-        first[j] = held;
-        sources[j] = j;
-    }
-    for (std::uint32_t b = 0, start = 0; b < buckets.count; start += sizes[b++])
-        if (sizes[b] > 1)
-            sort_range(first + start, sizes[b], scan_keys(first + start, sizes[b]));
-}
-
-// Sorts first[0, count), whose keys span `range`, stably.
-static void sort_range(Entry* first, std::uint32_t count, const Key_range& range)
-{
-    if (count <= small_range)
-        insertion_sort(first, count);
-    else if (!range.sorted && !sorted_with_places(first, count, range))
-        sort_with_sources(first, count, range);
+        spare[next[cut.of(tasks[i])]++] = tasks[i];
+    for (std::uint32_t b = 0; b < cut.count; ++b)
+        if (start[b + 1] - start[b] > 1)
+            sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b]);
+    std::copy_n(spare, count, tasks);
 }
 
 void sort_entries(std::int32_t count)
 {
     if (count > 1)
-        sort_range(entries + 1, static_cast<std::uint32_t>(count),
-                   scan_keys(entries + 1, static_cast<std::uint32_t>(count)));
+        sort_range(entries + 1, scratch, static_cast<std::uint32_t>(count));
 }
 
 // Takes sorted tasks from first[0, count) while the level reaches them;
@@ -234,8 +175,7 @@ static std::uint32_t take_in_order(const Entry* first, std::uint32_t count, std:
 {
     std::uint32_t taken = 0;
     for (; taken < count && first[taken].requirement <= level; ++taken)
-        level = static_cast<std::int64_t>(static_cast<std::uint64_t>(level) +
-                                          static_cast<std::uint64_t>(first[taken].reward));
+        level = add_wrapping(level, first[taken].reward);
     return taken;
 }
 
@@ -245,122 +185,60 @@ std::int32_t count_solved(std::int64_t level, std::int32_t count)
                      : static_cast<std::int32_t>(take_in_order(entries + 1, static_cast<std::uint32_t>(count), level));
 }
 
-// What the tasks of one bucket would do to the level were they all taken:
-// the sums of the rewards that raise it and of those that lower it, each
-// held at unknown_sum once it would pass it; and the sum of all of them with
-// wrap-around, which, like the level, is the same in any order.
-struct Bucket_sums {
-    std::uint64_t gains, losses, net;
-};
-
-static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
-static std::uint32_t bucket_size[1 << count_bucket_bits];
-static Bucket_sums bucket_sums[1 << count_bucket_bits];
-
-// The tasks the count must look into are gathered, in file order, into the
-// work area when they fit it.
-Entry work_area[work_area_tasks];
-static Entry* const gathered = work_area;
-static constexpr std::uint32_t most_gathered = work_area_tasks - 1;
-// Past this many tasks to look into, sorting them all costs less than
-// gathering them a work area at a time.
-static constexpr std::uint32_t most_looked_into = 4 * most_gathered;
-
 static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
 {
     const std::uint64_t total = sum + value;
     return total < sum ? unknown_sum : total;
 }
 
-static void add_up_buckets(const Entry* first, std::uint32_t count, const Buckets& buckets)
+static void add_up_buckets(const Entry* first, std::uint32_t count, const Key_cut& cut)
 {
-    std::fill_n(bucket_size, buckets.count, 0);
-    std::fill_n(bucket_sums, buckets.count, Bucket_sums{0, 0, 0});
+    std::fill_n(buckets, cut.count, Bucket{});
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t b = buckets.of(first[i]);
-        // Without a branch: the rewards' signs do not follow a pattern.
+        Bucket& bucket = buckets[cut.of(first[i])];
+        // Without a branch: the rewards' signs follow no pattern.
         const auto reward = static_cast<std::uint64_t>(first[i].reward);
         const std::uint64_t sign = 0 - (reward >> 63);
         const std::uint64_t magnitude = (reward ^ sign) - sign;
-        ++bucket_size[b];
-        bucket_sums[b].gains = add_held(bucket_sums[b].gains, magnitude & ~sign);
-        bucket_sums[b].losses = add_held(bucket_sums[b].losses, magnitude & sign);
-        bucket_sums[b].net += reward;
+        ++bucket.size;
+        bucket.gains = add_held(bucket.gains, magnitude & ~sign);
+        bucket.losses = add_held(bucket.losses, magnitude & sign);
+        bucket.net += reward;
     }
 }
 
 // Whether the level takes every task of a bucket whose requirements are at
 // most `highest`, whatever their order: on the way it can neither fall below
-// `highest` nor rise past the greatest 64-bit value, so it never wraps. If
-// so, the level is moved to where the bucket leaves it.
-static bool takes_whole(std::int64_t& level, std::int64_t highest, const Bucket_sums& sums)
+// `highest` nor rise past the greatest 64-bit value, so it never wraps.
+static bool takes_whole(std::int64_t level, std::int64_t highest, const Bucket& bucket)
 {
-    if (sums.gains == unknown_sum || sums.losses == unknown_sum || level < highest)
+    if (bucket.gains == unknown_sum || bucket.losses == unknown_sum || level < highest)
         return false;
     const std::uint64_t room_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
     const std::uint64_t room_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
-    if (sums.losses > room_down || sums.gains > room_up)
-        return false;
-    level = static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + sums.gains - sums.losses);
-    return true;
+    return bucket.losses <= room_down && bucket.gains <= room_up;
 }
 
-// Buckets marked to be gathered.
-static bool to_gather[1 << count_bucket_bits];
-
-// Plans the buckets the count looks into from bucket b on, at `level`, were
-// it to take every task on the way: b itself, and each later bucket that the
-// level it would then have (the same in any order) could not take whole, up
-// to the first bucket it could not reach at all. Marks to_gather for as many
-// of them, in order, as fit the work area, the last of them in `last`; returns
-// how many tasks all of them hold.
-static std::uint32_t plan_looks(std::int64_t level, std::uint32_t b, const Buckets& buckets, std::uint32_t& last)
+// Marks the buckets the walk looks into, from the start level, and gives each
+// its slice of scratch; returns the bucket the walk cannot reach (cut.count
+// when it reaches them all) and, in `looked`, how many tasks the slices hold.
+static std::uint32_t plan(std::int64_t level, const Key_cut& cut, std::uint32_t& looked)
 {
-    std::fill_n(to_gather, buckets.count, false);
-    std::uint32_t needed = 0, fit = 0;
-    bool fits = true;
-    last = b;
-    auto at = static_cast<std::uint64_t>(level);
-    for (std::uint32_t d = b; d < buckets.count; ++d) {
-        if (bucket_size[d] == 0)
+    looked = 0;
+    for (std::uint32_t b = 0; b < cut.count; ++b) {
+        Bucket& bucket = buckets[b];
+        if (bucket.size == 0)
             continue;
-        auto whole = static_cast<std::int64_t>(at);
-        if (d > b && whole < buckets.lowest(d))
-            break;
-        if (d == b || !takes_whole(whole, buckets.highest(d), bucket_sums[d])) {
-            needed += bucket_size[d];
-            fits = fits && fit + bucket_size[d] <= most_gathered;
-            if (fits) {
-                to_gather[d] = true;
-                fit += bucket_size[d];
-                last = d;
-            }
+        if (level < cut.lowest(b))
+            return b;
+        bucket.looked_into = !takes_whole(level, cut.highest(b), bucket);
+        if (bucket.looked_into) {
+            bucket.start = bucket.fill = looked;
+            looked += bucket.size;
         }
-        at += bucket_sums[d].net;
+        level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
     }
-    return needed;
-}
-
-// Copies the tasks of the buckets marked to_gather into `gathered`, in file
-// order, and sorts them there.
-static void gather(const Entry* first, std::uint32_t count, const Buckets& buckets)
-{
-    std::uint32_t size = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (to_gather[buckets.of(first[i])])
-            gathered[size++] = first[i];
-    sort_range(gathered, size, scan_keys(gathered, size));
-}
-
-// Moves the tasks of buckets from b on to the front, in file order, dropping
-// those before it; returns how many there are.
-static std::uint32_t drop_before(Entry* first, std::uint32_t count, const Buckets& buckets, std::uint32_t b)
-{
-    std::uint32_t kept = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (buckets.of(first[i]) >= b)
-            first[kept++] = first[i];
-    return kept;
+    return cut.count;
 }
 
 std::int32_t count_in_order(std::int64_t level, std::int32_t count)
@@ -374,45 +252,32 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count)
         return count_solved(level, count);
 
     const int bits = static_cast<int>(std::bit_width(std::max(1u, tasks >> bucket_tasks_bits)));
-    const Buckets buckets(range, std::min(count_bucket_bits, bits));
-    add_up_buckets(first, tasks, buckets);
+    const Key_cut cut(range, std::min(count_bucket_bits, bits));
+    add_up_buckets(first, tasks, cut);
+    std::uint32_t looked = 0;
+    const std::uint32_t unreached = plan(level, cut, looked);
+    if (looked > 0)
+        for (std::uint32_t i = 0; i < tasks; ++i) {
+            Bucket& bucket = buckets[cut.of(first[i])];
+            if (bucket.looked_into)
+                scratch[bucket.fill++] = first[i];
+        }
+
+    // From here on first[] serves the sort as its second array.
     std::uint32_t solved = 0;
-    // The sorted tasks of the buckets gathered last, from `next` on, up to
-    // bucket gathered_last.
-    const Entry* next = gathered;
-    std::uint32_t gathered_last = 0;
-    bool any_gathered = false;
-    for (std::uint32_t b = 0; b < buckets.count; ++b) {
-        const std::uint32_t size = bucket_size[b];
-        if (size == 0)
-            continue;
-        if (level < buckets.lowest(b))
-            break;
-        if (takes_whole(level, buckets.highest(b), bucket_sums[b])) {
-            solved += size;
+    for (std::uint32_t b = 0; b < unreached; ++b) {
+        const Bucket& bucket = buckets[b];
+        if (!bucket.looked_into) {
+            solved += bucket.size;
+            level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
             continue;
         }
-        // Bucket b must be looked into task by task. Unless it was gathered
-        // with the ones before, the buckets the count may look into from it
-        // on are gathered into the work area and sorted there, when they
-        // are few; each gathering reads every task, so when they are many,
-        // every task not yet taken is sorted where it stands instead.
-        if (!any_gathered || b > gathered_last) {
-            const std::uint32_t needed = plan_looks(level, b, buckets, gathered_last);
-            if (needed > most_looked_into || !to_gather[b]) {
-                const std::uint32_t left = solved > 0 ? drop_before(first, tasks, buckets, b) : tasks;
-                sort_range(first, left, {range.low, range.high, false});
-                return static_cast<std::int32_t>(solved + take_in_order(first, left, level));
-            }
-            gather(first, tasks, buckets);
-            next = gathered;
-            any_gathered = true;
-        }
-        const std::uint32_t taken = take_in_order(next, size, level);
+        Entry* const slice = scratch + bucket.start;
+        sort_range(slice, first + bucket.start, bucket.size);
+        const std::uint32_t taken = take_in_order(slice, bucket.size, level);
         solved += taken;
-        if (taken < size)
+        if (taken < bucket.size)
             break;
-        next += size;
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -12,7 +12,7 @@ struct Entry {
 inline constexpr std::int32_t max_tasks = 100000;
 
 // Tasks 1..count in file order; element 0 is unused.
-extern Entry entries[max_tasks + 1];
+extern Entry (&entries)[max_tasks + 1];
 
 // Sorts entries 1..count by requirement, keeping file order among equal
 // requirements: the order an exchange sort of neighbours would leave.
@@ -23,6 +23,6 @@ void sort_entries(std::int32_t count);
 // many it took.
 std::int32_t count_solved(std::int64_t level, std::int32_t count);
 
-// What count_solved returns after sort_entries, with only the tasks the count
-// must look into one by one put in order. Leaves entries in no set order.
+// What count_solved returns after sort_entries, with only the tasks the
+// count looks into put in order. Leaves entries in no set order.
 std::int32_t count_in_order(std::int64_t level, std::int32_t count);

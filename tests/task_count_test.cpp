@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "system_files.h"
+#include "platform.h"
 #include "work_dir.h"
 
 namespace {

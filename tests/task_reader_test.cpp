@@ -12,7 +12,7 @@
 #include "in_process.h"
 #include "read_number.h"
 #include "reader_checks.h"
-#include "system_files.h"
+#include "platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The system files of task_count on Windows: its error codes are the system's
-// own (2 a missing file, 5 access denied, 112 a full disk, ...).
+// The platform on Windows: its error codes are the system's own (2 a missing
+// file, 5 access denied, 112 a full disk, ...).
 
-#include "system_files.h"
+#include "platform.h"
 
 #include <cstdio>
 #include <windows.h>
@@ -71,3 +71,7 @@ void describe_error(int code, char* text, std::size_t size)
     else
         text[length] = '\0';
 }
+
+// Large pages on Windows need a privilege that a user's account lacks: none
+// are asked for.
+void hint_huge_pages(void*, std::size_t) {}

@@ -1,11 +1,13 @@
-// The system files of task_count on POSIX systems.
+// The platform on POSIX systems: POSIX.1-2008, and one Linux hint where
+// the system has it.
 
-#include "system_files.h"
+#include "platform.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 int open_input(const char* name, System_file& file)
@@ -57,4 +59,16 @@ int close_file(System_file file)
 void describe_error(int code, char* text, std::size_t size)
 {
     std::snprintf(text, size, "%s", std::strerror(code));
+}
+
+void hint_huge_pages(void* start, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    // Linux's transparent huge pages, in "madvise" mode, only where asked for.
+    // A refusal leaves ordinary pages.
+    static_cast<void>(madvise(start, size, MADV_HUGEPAGE));
+#else
+    static_cast<void>(start);
+    static_cast<void>(size);
+#endif
 }
