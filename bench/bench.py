@@ -1,11 +1,22 @@
 """Times each program on its largest inputs as a user runs it, a fresh process
-on a file, beside baselines measured in the same run: the floor of any correct
-run, the plain program a user would write instead (for task_count), and cat.
+on a file, beside baselines measured in the same run: the floors of any
+correct run (storage in ordinary pages and in huge pages), the plain program
+a user would write instead (for task_count), cat, and optionally the same
+programs of an earlier build.
 
-For every command it prints the medians of wall time, CPU time (user + system)
-and fresh pages touched (minor page faults, from the child's resource usage),
-then the program's ratios to its baselines and whether it meets its targets."""
+It first prints what fresh memory costs on this machine. For every command
+it prints the medians of wall time, CPU time (user + system), fresh pages
+touched (minor page faults) and resident memory, from the child's resource
+usage; then the program's ratios to its baselines and whether it meets its
+targets.
 
+usage: bench.py BIN_DIR BENCH_DIR RUNS [ONLY] [--before DIR] [--huge-pages MODE]
+  ONLY          time only the programs whose names hold it
+  --before DIR  also time the programs in DIR, an earlier build
+  --huge-pages  set the system's transparent huge pages to MODE (always,
+                madvise or never) for this run only; needs root"""
+
+import argparse
 import os
 import random
 import shutil
@@ -115,38 +126,84 @@ def whole_then_climb(rng):
     return tasks_text([r for r, _ in tasks], [w for _, w in tasks], 10 * 50000)
 
 
+def clustered_one_far(rng):
+    """Every requirement in a narrow band but one far above it: every task in
+    one bucket of the count, which must then sort nearly all of them. The
+    level climbs onto each next requirement, as in the climb."""
+    requirements = sorted(rng.sample(range(10**6), 100000))
+    level = requirements[0]
+    tasks = []
+    for i in range(99999):
+        tasks.append((requirements[i], requirements[i + 1] - level))
+        level = requirements[i + 1]
+    tasks.append((10**17, 0))
+    rng.shuffle(tasks)
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
+def climb_broken_early(rng):
+    """The climb, but the level falls one short after fifty tasks and the next
+    task would give the one back: the answer is 51, while every bucket looks
+    reachable were all the tasks before it taken."""
+    requirements = sorted(rng.sample(range(10**9), 100001))
+    tasks = []
+    level = requirements[0]
+    for i in range(100000):
+        reward = requirements[i + 1] - level - (1 if i == 50 else 0) + (1 if i == 51 else 0)
+        tasks.append((requirements[i], reward))
+        level += reward
+    rng.shuffle(tasks)
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
+# What a task_count input asks of the count: "whole", it takes the tasks in
+# whole buckets or in the order they stand; "stop", it stops early; "order",
+# it must put every task it takes in order.
 TASK_SHAPES = [
-    ("12-13 digits", lambda rng: tasks_text(twelve_digits(rng), twelve_digits(rng)), "floor"),
-    ("full 64-bit range", lambda rng: tasks_text(full_range(rng), full_range(rng)), 535),
-    ("all equal", lambda rng: tasks_text([10**12] * 100000, twelve_digits(rng)), "floor"),
-    ("sorted", lambda rng: tasks_text(sorted(twelve_digits(rng)), twelve_digits(rng)), "floor"),
+    ("12-13 digits", lambda rng: tasks_text(twelve_digits(rng), twelve_digits(rng)), "whole"),
+    ("full 64-bit range", lambda rng: tasks_text(full_range(rng), full_range(rng)), "stop"),
+    ("all equal", lambda rng: tasks_text([10**12] * 100000, twelve_digits(rng)), "whole"),
+    ("sorted", lambda rng: tasks_text(sorted(twelve_digits(rng)), twelve_digits(rng)), "whole"),
     ("reverse sorted", lambda rng: tasks_text(sorted(twelve_digits(rng), reverse=True), twelve_digits(rng)),
-     "floor"),
-    ("short values", short_values, "floor"),
-    ("equal, short", equal_short, "floor"),
+     "whole"),
+    ("short values", short_values, "stop"),
+    ("equal, short", equal_short, "whole"),
+    ("climb broken early", climb_broken_early, "stop"),
     ("climb", lambda rng: climb(rng, False), "order"),
     ("climb, both signs", lambda rng: climb(rng, True), "order"),
-    # Requirements too far apart for the sort to fold the places into them:
-    # the stable radix sort with its scratch array.
     ("climb, whole range", lambda rng: climb(rng, False, range(-(2**61), 2**61)), "order"),
     ("whole, then climb", whole_then_climb, "order"),
+    ("clustered, one far", clustered_one_far, "order"),
 ]
+
+# Most time over the least floor, and over the floor in ordinary pages, for
+# each kind of task input; the pawns programs have only the first.
+TASK_TARGETS = {"whole": (1.15, 0.6), "stop": (1.1, 0.6), "order": (1.4, 0.7)}
+PAWNS_TARGET = 1.2
+# Fresh pages a program may touch beyond its least floor's.
+PAGES_OVER = 40
+# Slower than the earlier build beyond this is a loss, not noise.
+NOISE = 1.03
 
 
 class Cost:
-    """Medians of one command's runs: wall ms, CPU ms, fresh pages."""
+    """Medians of one command's runs: wall ms, CPU ms, fresh pages, resident KiB."""
 
     def __init__(self, samples):
         self.ms = statistics.median(s[0] for s in samples) * 1e3
         self.cpu = statistics.median(s[1] for s in samples) * 1e3
         self.pages = statistics.median(s[2] for s in samples)
+        self.rss = statistics.median(s[3] for s in samples)
 
     def __str__(self):
-        return f"{self.ms:7.2f} {self.cpu:7.2f} {self.pages:6.0f}"
+        return f"{self.ms:6.2f} {self.cpu:6.2f} {self.pages:5.0f} {self.rss:6.0f}"
+
+
+COLUMNS = f"{'ms':>6} {'cpu':>6} {'pages':>5} {'KiB':>6}"
 
 
 def run_once(argv, folder):
-    """Wall time, CPU time and minor faults of one run of argv in folder."""
+    """Wall time, CPU time, minor faults and resident KiB of one run of argv in folder."""
     os.chdir(folder)
     devnull = os.open(os.devnull, os.O_WRONLY)
     start = time.perf_counter()
@@ -155,8 +212,8 @@ def run_once(argv, folder):
     elapsed = time.perf_counter() - start
     os.close(devnull)
     if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{argv[0]} failed in {folder}")
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_minflt
+        sys.exit(f"{' '.join(argv)} failed in {folder}")
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_minflt, usage.ru_maxrss
 
 
 def measure(commands, folder, runs):
@@ -169,7 +226,7 @@ def measure(commands, folder, runs):
 
 
 def make_folder(root, name, file_name, text):
-    folder = os.path.join(root, name.replace(" ", "-"))
+    folder = os.path.join(root, name.replace(" ", "-").replace(",", ""))
     os.mkdir(folder)
     path = os.path.join(folder, file_name)
     with open(path, "w") as f:
@@ -177,73 +234,124 @@ def make_folder(root, name, file_name, text):
     return folder, os.path.getsize(path)
 
 
-COLUMNS = f"{'ms':>7} {'cpu ms':>7} {'pages':>6}"
+THP = "/sys/kernel/mm/transparent_hugepage/enabled"
+
+
+def huge_page_mode():
+    """The system's transparent huge page mode, or 'none' where it has none."""
+    try:
+        with open(THP) as f:
+            return next(w[1:-1] for w in f.read().split() if w.startswith("["))
+    except (OSError, StopIteration):
+        return "none"
+
+
+def memory_costs(page_cost, root, runs):
+    """What a fresh 4 KiB page and a fresh huge page cost here, in µs, from
+    fresh processes touching 0 and 2048 pages, in ordinary and in huge pages."""
+    folder = os.path.join(root, "memory")
+    os.mkdir(folder)
+    none, small, huge = measure([[page_cost, "0"], [page_cost, "2048"], [page_cost, "2048", "huge"]], folder, runs)
+    per_page = (small.ms - none.ms) * 1e3 / 2048
+    per_huge = (huge.ms - none.ms) * 1e3 / 4
+    print(f"fresh memory here: {per_page:.1f} µs a 4 KiB page ({small.pages - none.pages:.0f} faults for 2048 pages); "
+          f"huge pages {huge_page_mode()}: {per_huge:.0f} µs a 2 MiB page ({huge.pages - none.pages:.0f} faults "
+          f"for 8 MiB)")
+
+
+class Row:
+    """One program on one input: the commands timed together, then the verdicts."""
+
+    def __init__(self, program, name, file_name, make, floor, target, extra=()):
+        self.program, self.name, self.file_name, self.make = program, name, file_name, make
+        self.floor = floor  # the floor's argv, without "huge"
+        self.target = target  # (most time over the least floor, over the ordinary floor or None)
+        self.extra = list(extra)  # (label, argv) of further baselines
+
+
+def judge(row, ours, floor, huge_floor, extras, before):
+    """The verdicts on one row, and what it missed."""
+    least = min(floor, huge_floor, key=lambda c: c.ms)
+    most_least, most_floor = row.target
+    checks = [(f"<= {most_least} x least floor", ours.ms <= most_least * least.ms),
+              (f"pages <= least floor + {PAGES_OVER}", ours.pages <= least.pages + PAGES_OVER)]
+    if most_floor is not None:
+        checks.append((f"<= {most_floor} x ordinary floor", ours.ms <= most_floor * floor.ms))
+    for label, cost in extras:
+        if label == "plain":
+            checks.append(("< plain", ours.ms < cost.ms))
+    if before is not None:
+        checks.append((f"<= {NOISE} x before", ours.ms <= NOISE * before.ms))
+    return least, checks
 
 
 def main():
-    bin_dir, bench_dir = (os.path.abspath(a) for a in sys.argv[1:3])
-    runs = int(sys.argv[3])
-    # An optional fourth argument times only the programs whose names hold it.
-    only = sys.argv[4] if len(sys.argv) > 4 else ""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bin_dir")
+    parser.add_argument("bench_dir")
+    parser.add_argument("runs", type=int)
+    parser.add_argument("only", nargs="?", default="")
+    parser.add_argument("--before")
+    parser.add_argument("--huge-pages", choices=["always", "madvise", "never"])
+    args = parser.parse_args()
+    bin_dir, bench_dir = os.path.abspath(args.bin_dir), os.path.abspath(args.bench_dir)
+    before_dir = os.path.abspath(args.before) if args.before else None
     os.environ["LC_ALL"] = "C"
     rng = random.Random(2026)
     cat = [shutil.which("cat")]
-    # Each pawns program's floor uses a board of that program's own largest size.
-    floor_of = {"pawn_sim": [os.path.join(bench_dir, "pawns_floor"), "200"],
-                "pawn_reach": [os.path.join(bench_dir, "pawns_floor"), "500"],
-                "pawn_quick": [os.path.join(bench_dir, "pawns_floor"), "500"]}
-    task_floor = [os.path.join(bench_dir, "task_floor")]
-    plain_tasks = [os.path.join(bench_dir, "plain_tasks")]
-    # program, input, board, most time and most fresh pages over the floor's
-    pawns = [
-        ("pawn_reach", "largest board", largest_board, 1.15, None),
-        ("pawn_quick", "largest board", largest_board, 1.15, None),
-        ("pawn_sim", "queues held short", queues_held_short, None, None),
-        ("pawn_sim", "stuck then walk", stuck_then_walk, 1.3, 40),
-        ("pawn_sim", "dense field", dense_field, 1.3, 40),
-        ("pawn_sim", "all enemies", all_enemies, 1.3, 40),
-    ]
-    missed = []
-    print(f"medians of {runs} runs each, fresh processes on the same file; pages are minor page faults")
-    with tempfile.TemporaryDirectory() as root:
-        print(f"\n{'program':<11} {'input':<18} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | "
-              f"cat {'ms':>6} | {'/floor':>6} {'/cat':>5}  targets")
-        for program, name, make, time_target, pages_over in (p for p in pawns if only in p[0]):
-            folder, size = make_folder(root, f"{program} {name}", "pawns.in", make(rng))
-            ours, floor, theirs = measure([[os.path.join(bin_dir, program)], floor_of[program], cat + ["pawns.in"]],
-                                          folder, runs)
-            verdicts = []
-            if time_target is not None:
-                ok = ours.ms <= time_target * floor.ms
-                verdicts.append(f"time {'ok' if ok else 'MISSED'} (<= {time_target} x floor)")
-                missed += [] if ok else [f"{program} {name} time"]
-            if pages_over is not None:
-                ok = ours.pages <= floor.pages + pages_over
-                verdicts.append(f"pages {'ok' if ok else 'MISSED'} (<= floor + {pages_over})")
-                missed += [] if ok else [f"{program} {name} pages"]
-            print(f"{program:<11} {name:<18} {size:>8} | program {ours} | floor {floor} | cat {theirs.ms:6.2f} | "
-                  f"{ours.ms / floor.ms:6.2f} {ours.ms / theirs.ms:5.2f}  {'; '.join(verdicts)}")
+    tool = lambda name: os.path.join(bench_dir, name)
 
-        print(f"\n{'task_count':<18} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | plain {COLUMNS} | "
-              f"cat {'ms':>6} | {'/floor':>6} {'/plain':>6} {'/cat':>5}  targets")
-        for name, make, pages_limit in TASK_SHAPES if only in "task_count" else []:
-            folder, size = make_folder(root, f"tasks {name}", "solving.in", make(rng))
-            ours, floor, plain, theirs = measure(
-                [[os.path.join(bin_dir, "task_count")], task_floor, plain_tasks, cat + ["solving.in"]], folder, runs)
-            # Where every task must be put in order, the order costs time
-            # and room beside the tasks; elsewhere next to nothing.
-            most_time = 1.5 if pages_limit == "order" else 1.3
-            most_pages = {"floor": floor.pages * 1.05, "order": floor.pages + 200}.get(pages_limit, pages_limit)
-            checks = [("time", ours.ms <= most_time * floor.ms, f"<= {most_time} x floor"),
-                      ("beats plain", ours.ms < plain.ms, "< plain"),
-                      ("pages", ours.pages <= most_pages, f"<= {most_pages:.0f}")]
-            verdicts = [f"{what} {'ok' if ok else 'MISSED'} ({rule})" for what, ok, rule in checks]
-            missed += [f"task_count {name} {what}" for what, ok, _ in checks if not ok]
-            print(f"{name:<18} {size:>8} | program {ours} | floor {floor} | plain {plain} | cat {theirs.ms:6.2f} | "
-                  f"{ours.ms / floor.ms:6.2f} {ours.ms / plain.ms:6.2f} {ours.ms / theirs.ms:5.2f}  "
-                  f"{'; '.join(verdicts)}")
-        os.chdir(root)
-    print("\nall targets met" if not missed else "\ntargets missed: " + ", ".join(missed))
+    rows = [Row("pawn_reach", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
+                (PAWNS_TARGET, None)),
+            Row("pawn_quick", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
+                (PAWNS_TARGET, None))]
+    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], (PAWNS_TARGET, None))
+             for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
+                                ("dense field", dense_field), ("all enemies", all_enemies)]]
+    rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
+                 [("plain", [tool("plain_tasks")])]) for name, make, kind in TASK_SHAPES]
+    rows = [r for r in rows if args.only in r.program]
+
+    saved_mode = huge_page_mode()
+    if args.huge_pages:
+        with open(THP, "w") as f:
+            f.write(args.huge_pages)
+    missed = []
+    try:
+        with tempfile.TemporaryDirectory() as root:
+            print(f"medians of {args.runs} runs each, fresh processes on the same file; pages are minor page "
+                  f"faults, KiB the resident memory")
+            memory_costs(tool("page_cost"), root, args.runs)
+            print(f"\n{'program':<10} {'input':<19} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | "
+                  f"huge floor {COLUMNS} | others | ratios | targets")
+            for row in rows:
+                folder, size = make_folder(root, f"{row.program} {row.name}", row.file_name, row.make(rng))
+                commands = [[os.path.join(bin_dir, row.program)], row.floor, row.floor + ["huge"]]
+                commands += [argv for _, argv in row.extra] + [cat + [row.file_name]]
+                if before_dir:
+                    commands.append([os.path.join(before_dir, row.program)])
+                costs = measure(commands, folder, args.runs)
+                ours, floor, huge_floor = costs[:3]
+                extras = list(zip([label for label, _ in row.extra] + ["cat"], costs[3:3 + len(row.extra) + 1]))
+                before = costs[-1] if before_dir else None
+                least, checks = judge(row, ours, floor, huge_floor, extras, before)
+                others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras)
+                if before:
+                    others += f" before {before.ms:.2f} ({before.pages:.0f} pages, {before.rss:.0f} KiB)"
+                ratios = [f"/least {ours.ms / least.ms:.2f}", f"/floor {ours.ms / floor.ms:.2f}"]
+                ratios += [f"/{label} {ours.ms / cost.ms:.2f}" for label, cost in extras]
+                if before:
+                    ratios.append(f"/before {ours.ms / before.ms:.2f}")
+                verdicts = [f"{rule} {'ok' if ok else 'MISSED'}" for rule, ok in checks]
+                missed += [f"{row.program} {row.name}: {rule}" for rule, ok in checks if not ok]
+                print(f"{row.program:<10} {row.name:<19} {size:>8} | program {ours} | floor {floor} | "
+                      f"huge floor {huge_floor} | {others} | {' '.join(ratios)} | {'; '.join(verdicts)}")
+            os.chdir(root)
+    finally:
+        if args.huge_pages:
+            with open(THP, "w") as f:
+                f.write(saved_mode)
+    print("\nall targets met" if not missed else "\ntargets missed:\n  " + "\n  ".join(missed))
 
 
 if __name__ == "__main__":

@@ -72,12 +72,14 @@ static bool report_unread(int error, int bits, const char* role, std::int32_t ta
 }
 
 // Reads one value into value; false, with the report in failure, when it
-// cannot.
-static bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
-                       std::int32_t task)
+// cannot. Inline, so that the range of a 64-bit value costs no check.
+static inline bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
+                              std::int32_t task)
 {
     const int error = read_number(value, min, max);
-    return error == 0 || report_unread(error, bits, role, task);
+    if (error == 0) [[likely]]
+        return true;
+    return report_unread(error, bits, role, task);
 }
 
 static bool read_tasks()

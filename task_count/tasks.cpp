@@ -4,7 +4,7 @@
 // reach, and puts in order only the tasks it looks into:
 //
 // 1. Buckets. The range of the requirements is cut into equal buckets, about
-//    one per 64 tasks, and one pass adds each bucket up: how many tasks it
+//    one per 16 tasks, and one pass adds each bucket up: how many tasks it
 //    holds and what their rewards would do to the level.
 // 2. The plan. Taking every task before a bucket leaves the same level in any
 //    order, since the level is a sum modulo 2^64, so the level at each bucket
@@ -32,23 +32,11 @@
 
 #include "platform.h"
 
-// Fresh memory is what a short run pays most for: all that the order and the
-// count keep lies together in huge pages.
-struct Task_storage {
-    Entry entries[max_tasks + 1];
-    // The tasks the count looks into, bucket by bucket; the sort's second
-    // array for entries.
-    Entry scratch[max_tasks];
-};
-static Huge_pages<Task_storage> storage;
-Entry (&entries)[max_tasks + 1] = storage.value.entries;
-static Entry (&scratch)[max_tasks] = storage.value.scratch;
-
 // The count cuts the tasks into one bucket per 1 << bucket_tasks_bits of them,
 // at most 1 << count_bucket_bits; the sort into at most 1 << sort_bucket_bits,
 // few enough that the place each one fills next stays in the cache.
-static constexpr int bucket_tasks_bits = 6;
-static constexpr int count_bucket_bits = 10;
+static constexpr int bucket_tasks_bits = 4;
+static constexpr int count_bucket_bits = 13;
 static constexpr int sort_bucket_bits = 8;
 // Below this many tasks, insertion sort is quicker than another distribution.
 static constexpr std::uint32_t small_range = 24;
@@ -65,7 +53,20 @@ struct Bucket {
     std::uint64_t gains, losses, net;
 };
 static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
-static Bucket buckets[1 << count_bucket_bits];
+
+// Fresh memory is what a short run pays most for: all that the order and the
+// count keep lies together in huge pages, what every run touches first.
+struct Task_storage {
+    Entry entries[max_tasks + 1];
+    Bucket buckets[1 << count_bucket_bits];
+    // The tasks the count looks into, bucket by bucket; the sort's second
+    // array for entries.
+    Entry scratch[max_tasks];
+};
+static Huge_pages<Task_storage> storage;
+Entry (&entries)[max_tasks + 1] = storage.value.entries;
+static Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
+static Entry (&scratch)[max_tasks] = storage.value.scratch;
 
 // The requirement as an unsigned key in the same order: the sign bit flipped.
 static std::uint64_t sort_key(const Entry& e)
@@ -137,16 +138,25 @@ static void insertion_sort(Entry* first, std::uint32_t count)
     }
 }
 
-// Sorts tasks[0, count) stably, with spare[0, count) as the second array.
-static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count)
+// Sorts tasks[0, count) stably into tasks or, when into_spare, into
+// spare[0, count); the other array is the second one. The buckets of each
+// distribution are sorted from the array they stand in into the other, so no
+// level copies its tasks back.
+static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool into_spare)
 {
+    Entry* const result = into_spare ? spare : tasks;
     if (count <= small_range) {
-        insertion_sort(tasks, count);
+        if (into_spare)
+            std::copy_n(tasks, count, spare);
+        insertion_sort(result, count);
         return;
     }
     const Key_range range = scan_keys(tasks, count);
-    if (range.sorted)
+    if (range.sorted) {
+        if (into_spare)
+            std::copy_n(tasks, count, spare);
         return;
+    }
     const Key_cut cut(range, std::min(sort_bucket_bits, static_cast<int>(std::bit_width(count))));
     std::uint32_t start[(1 << sort_bucket_bits) + 1] = {};
     for (std::uint32_t i = 0; i < count; ++i)
@@ -158,15 +168,14 @@ static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count)
     for (std::uint32_t i = 0; i < count; ++i)
         spare[next[cut.of(tasks[i])]++] = tasks[i];
     for (std::uint32_t b = 0; b < cut.count; ++b)
-        if (start[b + 1] - start[b] > 1)
-            sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b]);
-    std::copy_n(spare, count, tasks);
+        if (start[b + 1] > start[b])
+            sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b], !into_spare);
 }
 
 void sort_entries(std::int32_t count)
 {
     if (count > 1)
-        sort_range(entries + 1, scratch, static_cast<std::uint32_t>(count));
+        sort_range(entries + 1, scratch, static_cast<std::uint32_t>(count), false);
 }
 
 // Takes sorted tasks from first[0, count) while the level reaches them;
@@ -273,7 +282,7 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count)
             continue;
         }
         Entry* const slice = scratch + bucket.start;
-        sort_range(slice, first + bucket.start, bucket.size);
+        sort_range(slice, first + bucket.start, bucket.size, false);
         const std::uint32_t taken = take_in_order(slice, bucket.size, level);
         solved += taken;
         if (taken < bucket.size)

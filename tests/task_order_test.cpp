@@ -77,15 +77,16 @@ void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, con
 }
 
 // Shapes the sort treats apart: keys in order or in falling order (with
-// equal runs), all equal, a range narrow enough to fold the file place into
-// the key and one just too wide for it, the whole 64-bit range, and many
-// equal keys among few distinct ones. The rewards tell equal keys apart.
+// equal runs), all equal, ranges as wide as a key minus a few bits and the
+// whole 64-bit range (distributions several levels deep, into either array),
+// and many equal keys among few distinct ones (buckets already in order). The
+// rewards tell equal keys apart.
 TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
     for (int count : {2, 25, 300, 2500}) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
-        const std::uint64_t widest_folded = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
+        const std::uint64_t wide = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
         // Spans exactly `span` above the least value: the first two tasks hold both ends.
         const auto spread = [&](int i, std::uint64_t span) {
             const std::uint64_t offset = i == 0 ? span : i == 1 ? 0 : rng() % span;
@@ -101,8 +102,8 @@ TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
             {"all equal", [&](int) { return std::int64_t{42}; }},
             {"few distinct", [&](int) { return static_cast<std::int64_t>(rng() % 5) - 2; }},
             {"twelve digits", [&](int) { return static_cast<std::int64_t>(rng() % 11000000000000) - 1000000000000; }},
-            {"widest folded range", [&](int i) { return spread(i, widest_folded); }},
-            {"one bit too wide to fold", [&](int i) { return spread(i, widest_folded + 1); }},
+            {"a key less a task number's bits", [&](int i) { return spread(i, wide); }},
+            {"one bit wider", [&](int i) { return spread(i, wide + 1); }},
             {"whole range", [&](int) { return static_cast<std::int64_t>(rng()); }},
             {"whole range, few distinct",
              [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
@@ -119,9 +120,11 @@ TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
 
 // The count in file order takes whole groups of tasks at once where their
 // order cannot matter and sorts only the ones it must look into: levels that
-// climb just ahead of the requirements (every group looked into), that stop
+// climb just ahead of the requirements (every group looked into), that climb
+// and fall one short early on (every group planned, few reached), that stop
 // part way, that clear every requirement but dip on negative rewards, that
-// wrap past the greatest value, and sums of rewards past 64 bits.
+// wrap past the greatest value, sums of rewards past 64 bits, and tasks all
+// in one group but one (a group too big for insertion sort).
 TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
 {
     std::mt19937_64 rng(41);
@@ -143,6 +146,16 @@ TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
              return Entry{10 * std::int64_t{i}, i < n / 2 ? 0 : 10};
          },
          [&](int n) { return 10 * std::int64_t{n / 2}; }},
+        {"climbing, one short early",
+         [&](int i, int) {
+             return Entry{10 * std::int64_t{i}, i == 5 ? 9 : i == 6 ? 11 : 10};
+         },
+         [&](int) { return std::int64_t{0}; }},
+        {"clustered, one far",
+         [&](int i, int n) {
+             return Entry{i + 1 == n ? INT64_MAX / 2 : std::int64_t{i}, 1};
+         },
+         [&](int) { return std::int64_t{0}; }},
         {"climbing, a few short",
          [&](int i, int) {
              return Entry{10 * std::int64_t{i}, 10 - (below(50) == 0)};

@@ -60,29 +60,39 @@ TEST(TaskReader, ReaderAgreesWithPlainParser)
                                           "+-1",
                                           "9223372036854775808",
                                           "-9223372036854775809",
-                                          "00000000000000000000000099999999999999999999"};
+                                          "00000000000000000000000099999999999999999999",
+                                          // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
+                                          "18446744073709551617",
+                                          "-18446744073709551617",
+                                          "018446744073709551621"};
     for (std::size_t padding :
          {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
         const std::string blank(padding, ' ');
         expect_reader_like_plain(blank + tokens, "padding " + std::to_string(padding));
         for (const std::string& token : bad) {
+            // The first value read in a block takes the careful path; those after it, the inline one.
             expect_reader_like_plain(blank + token + " 5", token + " after padding " + std::to_string(padding));
+            expect_reader_like_plain(blank + "7 " + token + " 5",
+                                     token + " after a value after padding " + std::to_string(padding));
             expect_reader_like_plain(blank + "7 " + token,
                                      token + " at the end after padding " + std::to_string(padding));
         }
     }
 }
 
-// Values at the ends of the 64-bit range and one past them, and with one
-// digit more, cut by a block's end at every position: each reads as it does
-// whole. The same for the task count, read as 32 bits, in a whole run.
+// Values at the ends of the 64-bit range and one past them, with one digit
+// more, of 20 digits whose value modulo 2^64 lies in range, and long only by
+// their leading zeros, cut by a block's end at every position: each reads as
+// it does whole. The same for the task count, read as 32 bits, in a whole run.
 TEST(TaskReader, LimitsCutAtEveryPosition)
 {
     const std::vector<std::string> wide = {"9223372036854775807",  "-9223372036854775808", "9223372036854775808",
                                            "-9223372036854775809", "92233720368547758070", "-92233720368547758080",
-                                           "+9223372036854775807", "09223372036854775807"};
+                                           "+9223372036854775807", "09223372036854775807", "18446744073709551617",
+                                           "-18446744073709551617", "000000000000000000000001",
+                                           "-00000000000000000000009223372036854775808"};
     for (const std::string& token : wide)
-        for (std::size_t cut = 0; cut <= token.size(); ++cut) {
+        for (std::size_t cut = 0; cut <= token.size() + 1; ++cut) {
             const std::string head = "1 0 ";
             const std::string text = head + token + " 5\n";
             EXPECT_EQ(reader_checks::task_reader_in_blocks(text, head.size() + cut, INT_MAX), "")
@@ -92,11 +102,34 @@ TEST(TaskReader, LimitsCutAtEveryPosition)
     const std::vector<std::string> narrow = {"2147483647",  "-2147483648",  "2147483648", "-2147483649",
                                              "21474836470", "-21474836480", "0000000001"};
     for (const std::string& token : narrow)
-        for (std::size_t cut = 0; cut <= token.size(); ++cut) {
+        for (std::size_t cut = 0; cut <= token.size() + 1; ++cut) {
             const std::string head = " ";
             const std::string text = head + token + " 0\n1 1\n";
             EXPECT_EQ(in_process::check_tasks(text, head.size() + cut), "") << token << " cut after " << cut;
         }
+}
+
+// A value read for a narrower range, as the task count is, on the inline
+// path (after a first value) and on the careful one (at the end of the
+// input): refused exactly when it lies outside that range.
+TEST(TaskReader, NarrowRangeOnEveryPath)
+{
+    const std::vector<std::string> tokens = {"2147483647",  "-2147483648", "2147483648", "-2147483649",
+                                             "21474836470", "0000000001",  "4294967297"};
+    int cases = 0;
+    for (const std::string& token : tokens)
+        for (const char* after : {" ", ""}) {
+            const std::string text = "7 " + token + after;
+            start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+            std::int64_t first = 0, value = 0, expected = 0;
+            ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
+            const bool fits = plain::value_of(token, INT32_MIN, INT32_MAX, expected);
+            const int error = read_number(value, INT32_MIN, INT32_MAX);
+            ASSERT_EQ(error, fits ? 0 : invalid_numeric_format) << '"' << text << '"';
+            ASSERT_EQ(value, fits ? expected : 0) << '"' << text << '"';
+            ++cases;
+        }
+    EXPECT_EQ(cases, 14);
 }
 
 }  // namespace
