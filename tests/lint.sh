@@ -24,7 +24,7 @@ echo "clang-format: ${#cxx[@]} files formatted"
 
 # The Windows files need the Windows headers: the MinGW build compiles them
 # with warnings as errors instead.
-mapfile -t programs < <(git ls-files 'pawns_common/*.cpp' 'pawn_reach/*.cpp' 'pawn_sim/*.cpp' \
+mapfile -t programs < <(git ls-files 'platform/*.cpp' 'pawns_common/*.cpp' 'pawn_reach/*.cpp' 'pawn_sim/*.cpp' \
     'pawn_quick/*.cpp' 'task_count/*.cpp' | grep -v '_windows\.cpp$')
 found clang-tidy ${#programs[@]}
 clang-tidy --quiet -p "$build" "${programs[@]}" 2>&1 | { grep -v "warnings generated" || true; }
