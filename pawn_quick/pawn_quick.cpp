@@ -15,7 +15,7 @@ static std::istringstream nothing;
 
 int main()
 {
-    const bool opened = open_task_files("pawn_quick", input_name().c_str(), output_name().c_str());
+    const bool opened = open_task_files(quick_program, input_name().c_str(), output_name().c_str());
     int values_read = 0;
     const Pawns_answer answer = quick_answer(opened ? std::cin : nothing, values_read);
     // Extraction reads through the C stream, which keeps the reason a read failed.

@@ -8,7 +8,7 @@ static Value_source input;
 
 int main()
 {
-    const bool opened = open_task_files("pawn_reach", input_name().c_str(), output_name().c_str());
+    const bool opened = open_task_files(reach_program, input_name().c_str(), output_name().c_str());
     read_from_file(input, stdin, opened);
     const Pawns_answer answer = reach_answer(input);
     if (input.error != 0)

@@ -5,6 +5,7 @@
 #include "reach.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform.h"
 
@@ -28,23 +29,17 @@ static auto& enemy_row = storage.value.enemy_row;
 static auto& enemy_col = storage.value.enemy_col;
 static auto& enemy = storage.value.enemy;
 static auto& reach = storage.value.reach;
-static Pawns_answer answer;
-
-static bool within_limits()
-{
-    return within_limit(answer, "pawn_reach", "n", n, reach_max_side) &&
-           within_limit(answer, "pawn_reach", "m", m, reach_max_side) &&
-           within_limit(answer, "pawn_reach", "k", k, reach_max_pawns) &&
-           within_limit(answer, "pawn_reach", "q", q, reach_max_enemies);
-}
-
 // A value that cannot be read stays 0: each starts so, also in a second run.
-static bool read_instance(Value_source& input)
+// Returns the refusal of a header beyond what the program holds, if any.
+static std::optional<Pawns_answer> read_instance(Value_source& input)
 {
     n = m = k = q = 0;
     read_header(input, n, m, k, q);
-    if (!within_limits())
-        return false;
+    if (auto refused = refusal_of(reach_program, {{"n", n, reach_max_side},
+                                                  {"m", m, reach_max_side},
+                                                  {"k", k, reach_max_pawns},
+                                                  {"q", q, reach_max_enemies}}))
+        return refused;
     for (std::int32_t i = 0; i < k; ++i) {
         pawn_col[i] = 0;
         read_value(input, pawn_col[i]);
@@ -54,12 +49,7 @@ static bool read_instance(Value_source& input)
         read_value(input, enemy_row[i]);
         read_value(input, enemy_col[i]);
     }
-    return true;
-}
-
-static bool on_board(std::int32_t row, std::int32_t col)
-{
-    return row >= 1 && row <= n && col >= 1 && col <= m;
+    return std::nullopt;
 }
 
 static unsigned char* row_of(std::int32_t i)
@@ -69,12 +59,12 @@ static unsigned char* row_of(std::int32_t i)
 
 static Pawns_answer answer_yes()
 {
-    return answer = verdict_answer(true);
+    return verdict_answer(true);
 }
 
 static Pawns_answer answer_no()
 {
-    return answer = verdict_answer(false);
+    return verdict_answer(false);
 }
 
 // The grids start zeroed, and forget_board leaves them so after a run, so the
@@ -83,10 +73,10 @@ static Pawns_answer answer_no()
 static Pawns_answer sweep()
 {
     for (std::int32_t i = 0; i < k; ++i)
-        if (on_board(1, pawn_col[i]))
+        if (on_board(1, pawn_col[i], n, m))
             row_of(0)[pawn_col[i] - 1] = 1;
     for (std::int32_t i = 0; i < q; ++i)
-        if (on_board(enemy_row[i], enemy_col[i]))
+        if (on_board(enemy_row[i], enemy_col[i], n, m))
             enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 1;
 
     // A cell of the next row is reached straight from the cell behind it when
@@ -115,15 +105,15 @@ static Pawns_answer sweep()
 static void forget_board()
 {
     for (std::int32_t i = 0; i < q; ++i)
-        if (on_board(enemy_row[i], enemy_col[i]))
+        if (on_board(enemy_row[i], enemy_col[i], n, m))
             enemy[enemy_row[i] - 1][enemy_col[i] - 1] = 0;
     std::memset(reach, 0, sizeof reach);
 }
 
 Pawns_answer reach_answer(Value_source& input)
 {
-    if (!read_instance(input))
-        return answer;
+    if (const auto refused = read_instance(input))
+        return *refused;
     const Pawns_answer verdict = sweep();
     forget_board();
     return verdict;

@@ -6,6 +6,8 @@
 #include "read_value.h"
 #include "task_files.h"
 
+inline constexpr char reach_program[] = "pawn_reach";
+
 // What pawn_reach holds; larger input is refused.
 inline constexpr std::int32_t reach_max_side = 500;
 inline constexpr std::int32_t reach_max_pawns = 2000;

@@ -5,6 +5,14 @@
 #include <cstring>
 
 #include "platform.h"
+#include "task_files.h"
+
+// Cell (r, c) of the input is a cell of a board_side x board_side table; row
+// 0 and column 0 exist so that every move can look at columns c - 1 and
+// c + 1 and at row r + 1 of a cell on the board without a bounds test.
+static constexpr std::int32_t board_side = sim_max_side + 2;
+
+enum Cell_state : std::uint8_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
 
 static std::int32_t n, m;
 static std::int32_t pawn_count;
@@ -53,10 +61,10 @@ static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
 
 // The moves a pawn may make, in the order it prefers them, and the column
 // each goes to.
-enum class Move : std::int8_t { take_left = -1, step = 0, take_right = 1, none = 2 };
-constexpr Move preference[] = {Move::take_left, Move::take_right, Move::step};
+enum class Move : std::int8_t { capture_left = -1, step = 0, capture_right = 1, none = 2 };
+constexpr Move preference[] = {Move::capture_left, Move::capture_right, Move::step};
 
-// The move rule: a take needs an enemy on the diagonal cell ahead; a step
+// The move rule: a capture needs an enemy on the diagonal cell ahead; a step
 // needs a row ahead of the pawn's row and nothing on the cell ahead.
 static bool allows(Move move, std::uint8_t target, std::int32_t row)
 {
@@ -94,12 +102,12 @@ static bool try_move(std::int32_t i, Move move)
 
 static bool try_capture_left(std::int32_t i)
 {
-    return try_move(i, Move::take_left);
+    return try_move(i, Move::capture_left);
 }
 
 static bool try_capture_right(std::int32_t i)
 {
-    return try_move(i, Move::take_right);
+    return try_move(i, Move::capture_right);
 }
 
 static bool try_step_forward(std::int32_t i)
@@ -107,14 +115,9 @@ static bool try_step_forward(std::int32_t i)
     return try_move(i, Move::step);
 }
 
-static bool on_board(std::int32_t row, std::int32_t col)
-{
-    return row >= 1 && row <= n && col >= 1 && col <= m;
-}
-
 void place_pawn(std::int32_t col)
 {
-    if (!on_board(1, col) || pawn_count == sim_max_pawns)
+    if (!on_board(1, col, n, m) || pawn_count == sim_max_pawns)
         return;
     board[cell(1, col)] = PAWN;
     pawn_row[pawn_count] = 1;
@@ -124,7 +127,7 @@ void place_pawn(std::int32_t col)
 
 void place_enemy(std::int32_t row, std::int32_t col)
 {
-    if (on_board(row, col))
+    if (on_board(row, col, n, m))
         board[cell(row, col)] = ENEMY;
 }
 
@@ -153,7 +156,7 @@ static std::int32_t lowest_movable()
 // A move changes two cells: the one left, now EMPTY, and the one entered, now
 // PAWN. Only pawns one row behind a changed cell can gain or lose a move: the
 // pawn straight behind the cell left may now step, the first in the queue on a
-// start cell left must look again, and the pawns diagonally behind a taken
+// start cell left must look again, and the pawns diagonally behind a captured
 // enemy lose that capture.
 static void after_move(std::int32_t i, std::int32_t row, std::int32_t col)
 {

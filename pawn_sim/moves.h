@@ -1,18 +1,11 @@
 #pragma once
 // The shared board of pawn_sim and the game played on it.
-//
-// Cell (r, c) of the input is a cell of a board_side x board_side table;
-// row 0 and column 0 exist so that every move can look at columns c - 1 and
-// c + 1 and at row r + 1 without a bounds test.
 
 #include <cstdint>
 
-inline constexpr std::int32_t board_side = 200;
 // What pawn_sim holds; larger input is refused.
-inline constexpr std::int32_t sim_max_side = board_side - 2;
+inline constexpr std::int32_t sim_max_side = 198;
 inline constexpr std::int32_t sim_max_pawns = 1000;
-
-enum Cell_state : std::uint8_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
 
 // Starts a game on an empty board of rows x cols, each at most sim_max_side.
 void new_game(std::int32_t rows, std::int32_t cols);
@@ -22,7 +15,7 @@ void place_pawn(std::int32_t col);
 void place_enemy(std::int32_t row, std::int32_t col);
 
 // Plays until no pawn can move: at every turn the lowest-numbered pawn that
-// can move makes its preferred move (take left, take right, step). Returns
+// can move makes its preferred move (capture left, capture right, step). Returns
 // whether a pawn stands on row n; it stops as soon as one does.
 bool play_moves();
 

@@ -9,7 +9,7 @@ static Value_source input;
 
 int main()
 {
-    read_from_file(input, stdin, open_task_files("pawn_sim", "pawns.in", "pawns.out"));
+    read_from_file(input, stdin, open_task_files(sim_program, "pawns.in", "pawns.out"));
     const Pawns_answer answer = sim_answer(input);
     if (input.error != 0)
         report_unreadable_input(input.error, input.values == 0);

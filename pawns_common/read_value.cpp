@@ -4,11 +4,6 @@
 #include <cerrno>
 #include <limits>
 
-static bool is_white(int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 static bool is_digit(int c)
 {
     return c >= '0' && c <= '9';
@@ -80,7 +75,7 @@ bool read_value_carefully(Value_source& source, std::int32_t& value)
     int c;
     do
         c = next_byte(source);
-    while (is_white(c));
+    while (c != EOF && is_value_white(static_cast<unsigned>(c)));
 
     const bool negative = c == '-';
     if (c == '-' || c == '+')

@@ -4,15 +4,21 @@
 // A value is read the way a formatted integer read does it: white space (blank,
 // tab, CR, LF, VT, FF) is skipped, then an optional sign and decimal digits; the
 // value ends at the first byte that is not a digit, so "5-3" reads as 5 then -3.
-// The first failed read is sticky: it and every later read leave their variable
-// as it was. A value beyond 32 bits reads as the nearest 32-bit value and counts
-// as a failed read, as a stream extraction does.
+// A failed read leaves its variable as it was, but for a value beyond 32 bits,
+// which reads as the nearest 32-bit value and counts as failed, as a stream
+// extraction does. The first failure is sticky: every later read fails and
+// leaves its variable as it was.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 inline constexpr std::size_t value_block_size = 1 << 14;
+
+inline bool is_value_white(unsigned c)
+{
+    return c == ' ' || c - '\t' <= '\r' - '\t';
+}
 
 // Reads a file through its own block buffer, so the bytes are looked at
 // without a call or a lock per byte; or bytes in memory, for a run in
@@ -48,7 +54,7 @@ bool read_value_carefully(Value_source& source, std::int32_t& value);
 inline bool read_value(Value_source& source, std::int32_t& value)
 {
     const unsigned char* p = source.next;
-    while (*p == ' ' || static_cast<unsigned>(*p - '\t') <= '\r' - '\t')
+    while (is_value_white(*p))
         ++p;
     const bool negative = *p == '-';
     const unsigned char* const digits = p + (negative || *p == '+');

@@ -36,14 +36,16 @@ void report_unreadable_input(int error, bool empty)
                  empty ? "for an empty board" : "from the values read before it");
 }
 
-bool within_limit(Pawns_answer& answer, const char* program, const char* name, long value, long limit)
+std::optional<Pawns_answer> refusal_of(const char* program, std::initializer_list<Limit> limits)
 {
-    if (value <= limit)
-        return true;
-    answer.verdict = nullptr;
-    std::snprintf(answer.refusal, sizeof answer.refusal, "%s: %s = %ld is above the limit %ld", program, name, value,
-                  limit);
-    return false;
+    for (const Limit& limit : limits)
+        if (limit.value > limit.most) {
+            Pawns_answer refusal{nullptr, {}};
+            std::snprintf(refusal.refusal, sizeof refusal.refusal, "%s: %s = %d is above the limit %d", program,
+                          limit.name, limit.value, limit.most);
+            return refusal;
+        }
+    return std::nullopt;
 }
 
 int write_answer(const Pawns_answer& answer, bool as_line)

@@ -3,6 +3,9 @@
 // them, and writing what a run answers: a verdict, or a refusal of input
 // beyond what the program holds.
 
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 // The stem from which the file names are formed.
@@ -26,9 +29,21 @@ inline Pawns_answer verdict_answer(bool yes)
     return {yes ? verdict_yes : verdict_no, {}};
 }
 
-// Refuses input beyond what a program holds: false, with the refusal in
-// answer, when value is above limit.
-bool within_limit(Pawns_answer& answer, const char* program, const char* name, long value, long limit);
+// A header value and the most that a program holds of it.
+struct Limit {
+    const char* name;
+    std::int32_t value;
+    std::int32_t most;
+};
+
+// The refusal of the first value above its limit, if any.
+std::optional<Pawns_answer> refusal_of(const char* program, std::initializer_list<Limit> limits);
+
+// Whether a cell lies on a board of rows x cols: pieces elsewhere are left out.
+inline bool on_board(std::int32_t row, std::int32_t col, std::int32_t rows, std::int32_t cols)
+{
+    return row >= 1 && row <= rows && col >= 1 && col <= cols;
+}
 
 // Reopens standard input onto in_name and standard output onto out_name, both
 // in text mode. Returns false when the input cannot be opened: it then reads as
