@@ -21,6 +21,7 @@ import os
 import random
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -267,6 +268,7 @@ class Row:
         self.floor = floor  # the floor's argv, without "huge"
         self.target = target  # (most time over the least floor, over the ordinary floor or None)
         self.extra = list(extra)  # (label, argv) of further baselines
+        self.input = None  # the input file, once made
 
 
 def judge(row, ours, floor, huge_floor, extras, before):
@@ -326,6 +328,7 @@ def main():
                   f"huge floor {COLUMNS} | others | ratios | targets")
             for row in rows:
                 folder, size = make_folder(root, f"{row.program} {row.name}", row.file_name, row.make(rng))
+                row.input = os.path.join(folder, row.file_name)
                 commands = [[os.path.join(bin_dir, row.program)], row.floor, row.floor + ["huge"]]
                 commands += [argv for _, argv in row.extra] + [cat + [row.file_name]]
                 if before_dir:
@@ -347,6 +350,12 @@ def main():
                 print(f"{row.program:<10} {row.name:<19} {size:>8} | program {ours} | floor {floor} | "
                       f"huge floor {huge_floor} | {others} | {' '.join(ratios)} | {'; '.join(verdicts)}")
             os.chdir(root)
+            # The game in process on the same boards, where the build has the in-process bench.
+            routines = tool("routines_bench")
+            boards = [r.input for r in rows if r.program == "pawn_sim"]
+            if os.path.exists(routines) and boards:
+                print("\nin process, warm, for study (not judged):", flush=True)
+                subprocess.run([routines, "--benchmark_filter=game/"] + boards, check=True)
     finally:
         if args.huge_pages:
             with open(THP, "w") as f:

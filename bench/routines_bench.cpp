@@ -1,74 +1,32 @@
-// The shared game on the process bench's boards, the task sort and the count
-// on their worst inputs, in process: for studying a routine, not judging it.
+// The shared game on the file bench's boards, the task sort and the count on
+// their worst inputs, in process: for studying a routine, not judging it.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
-#include <utility>
-#include <vector>
+#include <sstream>
+#include <string>
 
+#include "boards.h"
 #include "moves.h"
+#include "pawn_sim.h"
+#include "pawns_runs.h"
 #include "tasks.h"
 
 namespace {
 
-// The boards the process bench times pawn_sim on, 198 x 198 with 1000 pawns.
-// Each game prints the moves it makes and the time per move, which tells
-// the time that goes to moves from the time that goes to finding the next
-// pawn that can move.
-struct Pieces {
-    std::vector<int> pawns;
-    std::vector<std::pair<int, int>> enemies;
-};
-
-// Pawns queued on the odd columns, each column closed by an enemy on the last
-// row: every pawn walks nearly the whole board and none arrives.
-Pieces queues_held_short()
-{
-    Pieces p;
-    for (int i = 0; i < sim_max_pawns; ++i)
-        p.pawns.push_back(1 + 2 * (i % 99));
-    for (int c = 1; c <= sim_max_side; c += 2)
-        p.enemies.emplace_back(sim_max_side, c);
-    return p;
-}
-
-// 300 low-numbered pawns stuck behind enemies while 700 others walk.
-Pieces stuck_then_walk()
-{
-    std::mt19937 rng(3);
-    Pieces p;
-    for (int i = 0; i < sim_max_pawns; ++i)
-        p.pawns.push_back(i < 300 ? 1 + static_cast<int>(rng() % 99) : 100 + static_cast<int>(rng() % 99));
-    for (int c = 1; c < 100; ++c)
-        p.enemies.emplace_back(2, c);
-    return p;
-}
-
-// Enemies on every cell past row 1 with probability percent / 100.
-Pieces field(int percent)
-{
-    std::mt19937 rng(5);
-    Pieces p;
-    for (int i = 0; i < sim_max_pawns; ++i)
-        p.pawns.push_back(1 + static_cast<int>(rng() % sim_max_side));
-    for (int r = 2; r <= sim_max_side; ++r)
-        for (int c = 1; c <= sim_max_side; ++c)
-            if (static_cast<int>(rng() % 100) < percent)
-                p.enemies.emplace_back(r, c);
-    return p;
-}
-
-void game(benchmark::State& state, const Pieces& pieces)
+// The game on the boards the file bench times pawn_sim on, from their files:
+// each prints the moves it makes and the time per move, which tells the time
+// that goes to moves from the time that goes to finding the next pawn that
+// can move.
+void game(benchmark::State& state, const Board& board)
 {
     std::int64_t moves = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        new_game(sim_max_side, sim_max_side);
-        for (int c : pieces.pawns)
-            place_pawn(c);
-        for (auto [r, c] : pieces.enemies)
-            place_enemy(r, c);
+        in_process::set_up_game(board);
         state.ResumeTiming();
         benchmark::DoNotOptimize(play_moves());
         // Every move raises one pawn by a row, and nothing lowers one.
@@ -80,10 +38,6 @@ void game(benchmark::State& state, const Pieces& pieces)
     state.counters["per_move"] = benchmark::Counter(
         static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(game, queues_held_short, queues_held_short())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(game, stuck_then_walk, stuck_then_walk())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(game, dense_half, field(50))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(game, all_enemies, field(100))->Unit(benchmark::kMicrosecond);
 
 // Requirements of 12-13 digits (range(1) = 0) or over the whole 64-bit range,
 // rewards over the whole range.
@@ -126,4 +80,20 @@ BENCHMARK(count_tasks_in_order)->Args({max_tasks, 0})->Args({max_tasks, 1})->Uni
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// routines_bench [benchmark flags] [pawns.in files of pawn_sim's boards]
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream file(argv[i]);
+        std::ostringstream text;
+        text << file.rdbuf();
+        const std::filesystem::path path(argv[i]);
+        benchmark::RegisterBenchmark(("game/" + path.parent_path().filename().string()).c_str(), game,
+                                     plain::sim_board(text.str()))
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

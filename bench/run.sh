@@ -9,13 +9,11 @@
 #                     --huge-pages always|madvise|never (for this run only, as root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tests/install_tools.sh build
+bash tools/install_tools.sh build
 cmake --preset release >/dev/null
 cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count task_floor pawns_floor plain_tasks \
     page_cost >/dev/null
+# The in-process bench of the game, where Google Benchmark is installed:
+# bench.py runs it on the boards it makes.
+cmake --build --preset release --target routines_bench >/dev/null 2>&1 || true
 python3 bench/bench.py build-release/bin build-release/bench "${1:-41}" "${2:-}" "${@:3}"
-# The in-process timings, where Google Benchmark is installed.
-if cmake --build --preset release --target routines_bench >/dev/null 2>&1; then
-    echo
-    build-release/bench/routines_bench
-fi

@@ -2,7 +2,7 @@
 # carries the macOS C library headers and libc++ and links Mach-O. Included
 # by a toolchain file that sets macos_processor (CMake's name) and
 # zig_target (zig's). The programs are linked dynamically, as macOS requires;
-# nothing here runs them. zig comes from tests/install_tools.sh, which puts
+# nothing here runs them. zig comes from tools/install_tools.sh, which puts
 # it in a cache folder outside the source tree.
 set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_SYSTEM_PROCESSOR ${macos_processor})

@@ -20,9 +20,6 @@ for program in pawn_reach pawn_sim pawn_quick task_count; do
     [ -x "$prefix/bin/$program" ] || { echo "missing bin/$program"; exit 1; }
     ls "$prefix/share/man/man1/$program.1"* >/dev/null || { echo "missing the page of $program"; exit 1; }
 done
-run=$scratch/run
-mkdir "$run"
-cp "$source/examples/solving/out-of-order.in" "$run/solving.in"
-(cd "$run" && "$prefix/bin/task_count")
-[ "$(od -An -c "$run/solving.out")" = "$(printf '3\r\n' | od -An -c)" ] || { echo "wrong answer"; exit 1; }
+got=$(bash "$source/tools/run_example.sh" "$prefix/bin/task_count" "$source/examples/solving/out-of-order.in" | od -An -c)
+[ "$got" = "$(printf '3\r\n' | od -An -c)" ] || { echo "wrong answer: $got"; exit 1; }
 echo "the Installing section installs four programs that answer, and their pages"

@@ -29,17 +29,15 @@ done
 
 # Runs an unpacked program on an example; compares the answer file's bytes.
 check() {
-    local program=$1 example=$2 input=$3 output=$4 expected=$5 dir
-    dir=$(mktemp -d "$scratch/run.XXXXXX")
-    cp "$source/examples/$example" "$dir/$input"
-    (cd "$dir" && "$scratch/root/usr/bin/$program")
-    if [ "$(od -An -c "$dir/$output")" != "$(printf '%b' "$expected" | od -An -c)" ]; then
-        echo "$program on $example: got $(od -An -c "$dir/$output")"
+    local program=$1 example=$2 expected=$3 got
+    got=$(bash "$source/tools/run_example.sh" "$scratch/root/usr/bin/$program" "$source/examples/$example" | od -An -c)
+    if [ "$got" != "$(printf '%b' "$expected" | od -An -c)" ]; then
+        echo "$program on $example: got $got"
         exit 1
     fi
 }
-check pawn_reach pawns/corner-trap.in pawns.in pawns.out 'YES\n'
-check pawn_sim pawns/corner-trap.in pawns.in pawns.out 'NO'
-check pawn_quick pawns/single-column.in pawns.in pawns.out 'NO\n'
-check task_count solving/out-of-order.in solving.in solving.out '3\r\n'
+check pawn_reach pawns/corner-trap.in 'YES\n'
+check pawn_sim pawns/corner-trap.in 'NO'
+check pawn_quick pawns/single-column.in 'NO\n'
+check task_count solving/out-of-order.in '3\r\n'
 echo "the unpacked package answers the examples"

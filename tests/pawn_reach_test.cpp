@@ -5,17 +5,18 @@
 #include <cstdio>
 
 #include "boards.h"
-#include "in_process.h"
+#include "pawn_reach.h"
 #include "plain_search.h"
-#include "reach.h"
 #include "work_dir.h"
 
 namespace {
 
+// The answer file, or the exit status and errors of a run that failed.
 std::optional<std::string> run_pawn_reach(const Board& b)
 {
     const Answered_run run = run_on_input(PAWN_REACH, "pawns.in", board_text(b), "pawns.out");
-    EXPECT_EQ(run.status, 0) << run.errors;
+    if (run.status != 0)
+        return "exit " + std::to_string(run.status) + ": " + run.errors;
     return run.answer;
 }
 
@@ -26,14 +27,15 @@ std::optional<std::string> run_pawn_reach(const Board& b)
 // plain search.
 TEST(PawnReach, AgreesWithSearchOnEverySmallBoard)
 {
-    const auto check = [](const Board& b) {
-        const std::string difference = in_process::check_reach(board_text(b));
-        if (!difference.empty())
-            FAIL() << difference << "\n" << board_text(b);
-    };
-    const long long sets = for_each_small_board(EXHAUSTIVE_SIDE, 0, check, true);
-    const long long sequences = for_each_small_board(3, 4, check);
-    std::printf("%lld boards with every set of start columns, %lld with every sequence\n", sets, sequences);
+    const auto check = [](const Board& b) { return in_process::check_reach(board_text(b)); };
+    const Board_sweep sets = for_each_small_board(EXHAUSTIVE_SIDE, 0, check, true);
+    ASSERT_EQ(sets.failure, "");
+    EXPECT_EQ(sets.boards, small_board_count(EXHAUSTIVE_SIDE, 0, true));
+    const Board_sweep sequences = for_each_small_board(3, 4, check);
+    ASSERT_EQ(sequences.failure, "");
+    EXPECT_EQ(sequences.boards, small_board_count(3, 4));
+    std::printf("%lld boards with every set of start columns, %lld with every sequence\n", sets.boards,
+                sequences.boards);
 }
 
 TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)
@@ -42,6 +44,7 @@ TEST(PawnReach, AgreesWithSearchOnRandomSmallBoards)
     std::mt19937 rng(20261214);
     int yes = 0;
     const int rounds = process_runs(2000);
+    ASSERT_GT(rounds, 0);
     for (int round = 0; round < rounds; ++round) {
         const Board b = random_board(rng, 6, 4);
         const bool expected = some_pawn_arrives(b);

@@ -6,46 +6,52 @@
 
 #include "boards.h"
 #include "literal_sim.h"
-#include "moves.h"
+#include "pawn_sim.h"
 #include "work_dir.h"
 
 namespace {
 
-struct Fast_result {
-    bool yes;
-    std::vector<std::pair<int, int>> pawns;
-};
-
-Fast_result play(const Board& b)
+// What differs between the game and the literal one on a board: empty when
+// they agree. The game stops at the first pawn on the last row, so the final
+// places are compared only when no pawn gets there.
+std::string game_difference(const Board& b, Literal_result& expected)
 {
-    new_game(b.n, b.m);
-    for (int c : b.pawns)
-        place_pawn(c);
-    for (auto [r, c] : b.enemies)
-        place_enemy(r, c);
-    Fast_result result{play_moves(), {}};
-    for (int i = 0; i < pawns_in_play(); ++i)
-        result.pawns.emplace_back(pawn_place(i).row, pawn_place(i).col);
-    return result;
-}
-
-// The game stops at the first pawn on the last row, so the final places are
-// compared only when no pawn gets there.
-void expect_same_game(const Board& b)
-{
-    const Literal_result expected = literal_sim(b);
-    const Fast_result got = play(b);
-    ASSERT_EQ(got.yes, expected.yes) << board_text(b);
-    if (!expected.yes) {
-        ASSERT_EQ(got.pawns, expected.pawns) << board_text(b);
+    literal_sim(b, expected);
+    in_process::set_up_game(b);
+    const bool yes = play_moves();
+    if (yes != expected.yes)
+        return std::string("the game says ") + (yes ? "YES" : "NO") + ", the literal one the other";
+    for (int i = 0; !yes && i < pawns_in_play(); ++i) {
+        const auto [row, col] = expected.pawns[static_cast<std::size_t>(i)];
+        if (!(pawn_place(i) == Pawn_place{row, col}))
+            return "pawn " + std::to_string(i) + " ends on (" + std::to_string(pawn_place(i).row) + ", " +
+                   std::to_string(pawn_place(i).col) + "), in the literal game on (" + std::to_string(row) + ", " +
+                   std::to_string(col) + ")";
     }
+    return "";
 }
 
-TEST(PawnSim, AgreesWithPlainGameOnRandomSmallBoards)
+std::string game_difference(const Board& b)
 {
-    std::mt19937 rng(7);
-    for (int round = 0; round < 100000; ++round)
-        expect_same_game(random_board(rng, 7, 9));
+    Literal_result expected;
+    return game_difference(b, expected);
+}
+
+// Random boards of each size: many small ones, and fewer larger ones.
+TEST(PawnSim, AgreesWithPlainGameOnRandomBoards)
+{
+    struct Scope {
+        int seed, rounds, most_side, most_pawns;
+    };
+    int boards = 0;
+    for (const Scope& scope : {Scope{7, 100000, 7, 9}, Scope{11, 3000, 40, 120}}) {
+        std::mt19937 rng(static_cast<unsigned>(scope.seed));
+        for (int round = 0; round < scope.rounds; ++round, ++boards) {
+            const Board b = random_board(rng, scope.most_side, scope.most_pawns);
+            ASSERT_EQ(game_difference(b), "") << board_text(b);
+        }
+    }
+    EXPECT_EQ(boards, 103000);
 }
 
 // Every small board, not a sample of them. The build gives the scope: boards
@@ -53,29 +59,11 @@ TEST(PawnSim, AgreesWithPlainGameOnRandomSmallBoards)
 TEST(PawnSim, AgreesWithPlainGameOnEverySmallBoard)
 {
     Literal_result expected;
-    const long long boards = for_each_small_board(EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS, [&expected](const Board& b) {
-        literal_sim(b, expected);
-        new_game(b.n, b.m);
-        for (int c : b.pawns)
-            place_pawn(c);
-        for (auto [r, c] : b.enemies)
-            place_enemy(r, c);
-        const bool yes = play_moves();
-        bool same = yes == expected.yes;
-        for (int i = 0; same && !yes && i < pawns_in_play(); ++i)
-            same = pawn_place(i) == Pawn_place{expected.pawns[static_cast<std::size_t>(i)].first,
-                                               expected.pawns[static_cast<std::size_t>(i)].second};
-        if (!same)
-            FAIL() << board_text(b);
-    });
-    std::printf("%lld boards\n", boards);
-}
-
-TEST(PawnSim, AgreesWithPlainGameOnRandomLargerBoards)
-{
-    std::mt19937 rng(11);
-    for (int round = 0; round < 3000; ++round)
-        expect_same_game(random_board(rng, 40, 120));
+    const Board_sweep sweep = for_each_small_board(
+        EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS, [&expected](const Board& b) { return game_difference(b, expected); });
+    ASSERT_EQ(sweep.failure, "");
+    EXPECT_EQ(sweep.boards, small_board_count(EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS));
+    std::printf("%lld boards\n", sweep.boards);
 }
 
 // Many pawns on few columns under a sparse field of enemies: long queues,
@@ -93,7 +81,7 @@ TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
             for (int c = 1; c <= b.m; ++c)
                 if (std::bernoulli_distribution(0.15)(rng))
                     b.enemies.emplace_back(r, c);
-        expect_same_game(b);
+        ASSERT_EQ(game_difference(b), "") << board_text(b);
     }
 }
 
@@ -101,7 +89,9 @@ TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
 {
     skip_leak_check_at_exit();
     std::mt19937 rng(17);
-    for (int round = 0; round < process_runs(300); ++round) {
+    const int rounds = process_runs(300);
+    ASSERT_GT(rounds, 0);
+    for (int round = 0; round < rounds; ++round) {
         const Board b = random_board(rng, 6, 6);
         const Answered_run run = run_on_input(PAWN_SIM, "pawns.in", board_text(b), "pawns.out");
         ASSERT_EQ(run.status, 0);
@@ -119,7 +109,7 @@ TEST(PawnSim, MoveOperationsStayOnTheBoardAtItsEdges)
         for (int c : {1, 2, sim_max_side - 1, sim_max_side})
             if (r % 3 != 0)
                 b.enemies.emplace_back(r, c);
-    expect_same_game(b);
+    EXPECT_EQ(game_difference(b), "");
 }
 
 // Every limit at once through the program: a full board, the most pawns,

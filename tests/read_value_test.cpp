@@ -6,26 +6,27 @@
 #include <random>
 #include <sstream>
 
-#include "reader_checks.h"
+#include "read_value_check.h"
 
 namespace {
 
 // Reads up to `count` values the way the programs do, each into a variable
 // that starts at 0, and the same with stream extraction: from a real file,
-// and from memory through blocks of a few sizes.
-void expect_like_stream(const std::string& text, int count)
+// and from memory through blocks of a few sizes. Returns what differs first.
+std::string difference_from_stream(const std::string& text, int count)
 {
     std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        return "cannot write a temporary file";
     std::rewind(file);
     static Value_source source;
     read_from_file(source, file, true);
-    EXPECT_EQ(reader_checks::pawns_reader(source, text, count), "") << '"' << text << '"';
+    std::string difference = reader_checks::pawns_reader(source, text, count);
     std::fclose(file);
     for (std::size_t block : {std::size_t{1}, std::size_t{3}, value_block_size})
-        EXPECT_EQ(reader_checks::pawns_reader_in_blocks(text, block, count), "")
-            << '"' << text << "\", block of " << block;
+        if (difference.empty() && !(difference = reader_checks::pawns_reader_in_blocks(text, block, count)).empty())
+            difference += ", block of " + std::to_string(block);
+    return difference;
 }
 
 TEST(ReadValue, Examples)
@@ -34,20 +35,23 @@ TEST(ReadValue, Examples)
     for (const std::string& text :
          {"5-3"s, "12abc 7"s, " \t\r\n\v\f42"s, "+7 -0 -2147483648 2147483647"s, "2147483648 1"s, "-2147483649 1"s,
           "- 5"s, "+-5"s, "0x1A"s, "00000000000000000000012 3"s, ""s, "   "s, "\0 5"s, "7\0 5"s})
-        expect_like_stream(text, 4);
+        EXPECT_EQ(difference_from_stream(text, 4), "") << '"' << text << '"';
 }
 
 TEST(ReadValue, AgreesWithStreamOnRandomText)
 {
     std::mt19937 rng(3);
     const std::string alphabet = "0123456789999  \t\r\n\v\f--++xa\x01";
+    int texts = 0;
     for (int round = 0; round < 20000; ++round) {
         std::string text;
         const int size = std::uniform_int_distribution<int>(0, 30)(rng);
         for (int i = 0; i < size; ++i)
             text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
-        expect_like_stream(text, 8);
+        ASSERT_EQ(difference_from_stream(text, 8), "") << '"' << text << '"';
+        ++texts;
     }
+    EXPECT_EQ(texts, 20000);
 }
 
 // The ends of the 32-bit range, one past them, and the limit with a digit
@@ -56,13 +60,18 @@ TEST(ReadValue, LimitsCutAtEveryPosition)
 {
     const std::vector<std::string> tokens = {"2147483647",  "-2147483648",  "2147483648",  "-2147483649",
                                              "21474836470", "-21474836480", "+2147483647", "00000000002147483647"};
+    int cuts = 0;
     for (const std::string& token : tokens)
-        for (std::size_t cut = 0; cut <= token.size(); ++cut) {
+        for (std::size_t cut = 0; cut <= token.size(); ++cut, ++cuts) {
             const std::string head = "3 ";
             const std::string text = head + token + " 5";
-            EXPECT_EQ(reader_checks::pawns_reader_in_blocks(text, head.size() + cut, 3), "")
+            ASSERT_EQ(reader_checks::pawns_reader_in_blocks(text, head.size() + cut, 3), "")
                 << token << " cut after " << cut;
         }
+    std::size_t expected = 0;
+    for (const std::string& token : tokens)
+        expected += token.size() + 1;
+    EXPECT_EQ(cuts, static_cast<int>(expected));
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 # processors (nothing here runs them). Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tests/install_tools.sh
+bash tools/install_tools.sh
 cmake --workflow --preset release
-bash tests/lint.sh build-release
+bash tools/lint.sh build-release
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 cmake --workflow --preset s390x
 for processor in x86_64 arm64; do
     cmake --workflow --preset "macos-$processor"
-    bash tests/macos_check.sh "build-macos-$processor" "$processor"
+    bash tools/macos_check.sh "build-macos-$processor" "$processor"
 done

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "boards.h"
-#include "in_process.h"
+#include "pawn_quick.h"
+#include "pawn_reach.h"
+#include "pawn_sim.h"
+#include "task_count.h"
 
 namespace {
 
@@ -80,13 +83,15 @@ std::size_t block_size(std::mt19937& rng, std::size_t largest)
 TEST(WholeRun, PawnsProgramsAgreeWithPlainVersions)
 {
     std::mt19937 rng(41);
-    for (int round = 0; round < 20000; ++round) {
+    int files = 0;
+    for (int round = 0; round < 20000; ++round, ++files) {
         const std::string text = mutated(board_text(random_board(rng, 7, 8)), rng);
         const std::size_t block = block_size(rng, value_block_size);
         ASSERT_EQ(in_process::check_reach(text, block), "") << text << "\nblock of " << block;
         ASSERT_EQ(in_process::check_sim(text, block), "") << text << "\nblock of " << block;
         ASSERT_EQ(in_process::check_quick(text), "") << text;
     }
+    EXPECT_EQ(files, 20000);
 }
 
 std::string tasks_text(std::mt19937& rng)
@@ -109,11 +114,13 @@ std::string tasks_text(std::mt19937& rng)
 TEST(WholeRun, TaskCountAgreesWithPlainVersion)
 {
     std::mt19937 rng(43);
-    for (int round = 0; round < 20000; ++round) {
+    int files = 0;
+    for (int round = 0; round < 20000; ++round, ++files) {
         const std::string text = mutated(tasks_text(rng), rng);
         const std::size_t block = block_size(rng, input_block_size);
         ASSERT_EQ(in_process::check_tasks(text, block), "") << text << "\nblock of " << block;
     }
+    EXPECT_EQ(files, 20000);
 }
 
 // Inputs the random ones reach seldom: a 32-bit value whose first ten digits

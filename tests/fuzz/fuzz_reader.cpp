@@ -1,16 +1,17 @@
 // One reader on any bytes, read from memory through blocks of a size the
 // input's first two bytes give: it must never read out of bounds, and it
-// must agree with its plain version. The build names the comparison,
-// reader_checks::pawns_reader_in_blocks or task_reader_in_blocks, as
-// READER_CHECK, and the reader's real block as READER_BLOCK: one target per
-// reader.
+// must agree with its plain version. The build names the comparison's header
+// as READER_CHECK_HEADER, the comparison, reader_checks::pawns_reader_in_blocks
+// or task_reader_in_blocks, as READER_CHECK, and the reader's real block as
+// READER_BLOCK: one target per reader.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "reader_checks.h"
+#include "block_size.h"
+#include READER_CHECK_HEADER
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "in_process.h"
-#include "reader_checks.h"
+#include "block_size.h"
+#include "pawn_quick.h"
+#include "pawn_reach.h"
+#include "pawn_sim.h"
+#include "task_count.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

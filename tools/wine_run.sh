@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, quietly, in a Wine prefix of its own.
-#   tests/wine_run.sh PROGRAM.exe [ARGS...]
-#   tests/wine_run.sh --start-server   keeps one Wine server up for a test run
-#   tests/wine_run.sh --stop-server    ends it
+#   tools/wine_run.sh PROGRAM.exe [ARGS...]
+#   tools/wine_run.sh --start-server   keeps one Wine server up for a test run
+#   tools/wine_run.sh --stop-server    ends it
 set -euo pipefail
 export WINEPREFIX=${PAWNS_WINEPREFIX:-${HOME:-/tmp}/.cache/pawns-wine}
 export WINEDEBUG=-all

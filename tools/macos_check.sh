@@ -2,7 +2,7 @@
 # Checks that a macOS build made the four programs as Mach-O executables for
 # the right processor: the 64-bit magic, the CPU type and the file type in
 # the header's first 16 bytes. Nothing here can run them.
-#   tests/macos_check.sh BUILD_DIR x86_64|arm64
+#   tools/macos_check.sh BUILD_DIR x86_64|arm64
 set -euo pipefail
 build=$1
 case $2 in

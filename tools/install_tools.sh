@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the tools this machine lacks.
 # Does nothing when all are there.
-#   tests/install_tools.sh          everything the test command needs
-#   tests/install_tools.sh build    only what building the four programs and
+#   tools/install_tools.sh          everything the test command needs
+#   tools/install_tools.sh build    only what building the four programs and
 #                                   the examples' pictures need
 # Without root, it names what is missing in one line and fails.
 set -euo pipefail

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "read_number.h"
 
 namespace plain {
+
+// The error number of a value that is not a plain signed decimal that fits.
+inline constexpr int invalid_number = 106;
 
 inline bool is_white(char c)
 {
@@ -62,7 +64,7 @@ inline int next_number(const std::string& text, std::size_t& pos, std::int64_t& 
     value = 0;
     if (token.empty())
         return 0;
-    return value_of(token, INT64_MIN, INT64_MAX, value) ? 0 : invalid_numeric_format;
+    return value_of(token, INT64_MIN, INT64_MAX, value) ? 0 : invalid_number;
 }
 
 }  // namespace plain

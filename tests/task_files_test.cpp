@@ -1,4 +1,5 @@
-// The file contract of the three pawns programs, run as a user runs them.
+// The file contract of the three pawns programs (task_files.*), run as a
+// user runs them.
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iostream>
-
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@ void expect_verdicts(const Verdicts& c)
     }
 }
 
-TEST(PawnsFiles, BoardEdgeCases)
+TEST(TaskFiles, BoardEdgeCases)
 {
     const std::vector<Verdicts> cases = {
         {"3x3 board, one pawn, both diagonals and a far corner taken", "3 3 1 3\n2\n2 1\n2 3\n3 1\n", true, false,
@@ -74,7 +73,7 @@ TEST(PawnsFiles, BoardEdgeCases)
         expect_verdicts(c);
 }
 
-TEST(PawnsFiles, ReadingRules)
+TEST(TaskFiles, ReadingRules)
 {
     const std::vector<Verdicts> cases = {
         {"all on one line", "3 3 1 1 2 2 2", false, false, true},
@@ -101,43 +100,42 @@ TEST(PawnsFiles, ReadingRules)
 
 // An input that cannot be read reads as empty: the verdict is for an empty
 // board, and one line on standard error says why.
-TEST(PawnsFiles, InputThatCannotBeRead)
+void expect_unreadable_input(const char* what, const std::function<void(Work_dir&)>& make, const std::string& reason)
 {
-    struct Unreadable {
-        const char* what;
-        std::function<void(Work_dir&)> make;
-        std::string reason;
-    };
-    const std::vector<Unreadable> cases = {
-        {"missing", [](Work_dir&) {}, std::strerror(ENOENT)},
-        {"a folder", [](Work_dir& dir) { std::filesystem::create_directory(dir.path() / "pawns.in"); },
-         std::strerror(platform.cannot_read_folder)},
-        {"no permission",
-         [](Work_dir& dir) {
-             dir.write("pawns.in", "3 1 1 0 1");
-             std::filesystem::permissions(dir.path() / "pawns.in", std::filesystem::perms::none);
-         },
-         std::strerror(EACCES)},
-    };
-    for (const Unreadable& c : cases)
-        for (auto [program, yes] : {std::pair{pawn_reach, false}, {pawn_sim, false}, {pawn_quick, true}}) {
-            Work_dir dir;
-            c.make(dir);
-            const auto input = dir.path() / "pawns.in";
-            if (std::filesystem::is_regular_file(input) && std::ifstream(input).is_open()) {
-                std::cout << "skipped " << c.what << ": the file is still readable here (run as root?)\n";
-                continue;
-            }
-            const Run_result run = dir.run(program.path);
-            EXPECT_EQ(run.status, 0) << c.what << ", " << program.name;
-            EXPECT_EQ(dir.read("pawns.out"), answer(program, yes)) << c.what << ", " << program.name;
-            EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot read pawns.in: " + c.reason +
-                                            "; answering for an empty board"))
-                << c.what;
-        }
+    for (auto [program, yes] : {std::pair{pawn_reach, false}, {pawn_sim, false}, {pawn_quick, true}}) {
+        Work_dir dir;
+        make(dir);
+        const Run_result run = dir.run(program.path);
+        EXPECT_EQ(run.status, 0) << what << ", " << program.name;
+        EXPECT_EQ(dir.read("pawns.out"), answer(program, yes)) << what << ", " << program.name;
+        EXPECT_EQ(run.errors, text_line(std::string(program.name) + ": cannot read pawns.in: " + reason +
+                                        "; answering for an empty board"))
+            << what;
+    }
 }
 
-TEST(PawnsFiles, RefusesWhatItCannotHold)
+TEST(TaskFiles, InputThatCannotBeRead)
+{
+    expect_unreadable_input("missing", [](Work_dir&) {}, std::strerror(ENOENT));
+    expect_unreadable_input(
+        "a folder", [](Work_dir& dir) { std::filesystem::create_directory(dir.path() / "pawns.in"); },
+        std::strerror(platform.cannot_read_folder));
+}
+
+TEST(TaskFiles, InputWithoutPermission)
+{
+    const auto make = [](Work_dir& dir) {
+        dir.write("pawns.in", "3 1 1 0 1");
+        std::filesystem::permissions(dir.path() / "pawns.in", std::filesystem::perms::none);
+    };
+    Work_dir probe;
+    make(probe);
+    if (std::ifstream(probe.path() / "pawns.in").is_open())
+        GTEST_SKIP() << "a file without permissions is still readable here (run as root?)";
+    expect_unreadable_input("no permission", make, std::strerror(EACCES));
+}
+
+TEST(TaskFiles, RefusesWhatItCannotHold)
 {
     struct Refusal {
         Program program;
@@ -162,7 +160,7 @@ TEST(PawnsFiles, RefusesWhatItCannotHold)
     }
 }
 
-TEST(PawnsFiles, SharedGameTakesAnyNumberOfEnemies)
+TEST(TaskFiles, SharedGameTakesAnyNumberOfEnemies)
 {
     std::string input = "3 3 1 5000\n2\n";
     for (int i = 0; i < 5000; ++i)
@@ -173,7 +171,7 @@ TEST(PawnsFiles, SharedGameTakesAnyNumberOfEnemies)
 }
 
 // A value beyond 32 bits fails the stream, so the values after it stay 0.
-TEST(PawnsFiles, HeaderShortcutStopsAtANumberBeyond32Bits)
+TEST(TaskFiles, HeaderShortcutStopsAtANumberBeyond32Bits)
 {
     for (auto [input, verdict] : {std::pair{"99999999999 1 1", "YES"}, {"1 1 99999999999", "NO"}}) {
         const Answered_run run = run_on_input(PAWN_QUICK, "pawns.in", input, "pawns.out");
@@ -182,22 +180,27 @@ TEST(PawnsFiles, HeaderShortcutStopsAtANumberBeyond32Bits)
     }
 }
 
-TEST(PawnsFiles, AnswerThatCannotBeWritten)
+TEST(TaskFiles, AnswerThatCannotBeWritten)
 {
     for (const Program& program : {pawn_reach, pawn_sim, pawn_quick}) {
         Work_dir folder;
         folder.write("pawns.in", "3 3 1 0 1");
         std::filesystem::create_directory(folder.path() / "pawns.out");
-        Run_result run = folder.run(program.path);
+        const Run_result run = folder.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
         EXPECT_EQ(run.errors, text_line(std::string(program.name) +
                                         ": cannot write pawns.out: " + std::strerror(platform.cannot_create)));
+    }
+}
 
-        if (!full_device_available())
-            continue;
+TEST(TaskFiles, AnswerOnAFullDevice)
+{
+    if (!full_device_available())
+        GTEST_SKIP() << "no always-full device here";
+    for (const Program& program : {pawn_reach, pawn_sim, pawn_quick}) {
         Work_dir full("pawns.out");
         full.write("pawns.in", "3 3 1 0 1");
-        run = full.run(program.path);
+        const Run_result run = full.run(program.path);
         EXPECT_EQ(run.status, 1) << program.name;
         EXPECT_EQ(run.errors,
                   text_line(std::string(program.name) + ": cannot write pawns.out: " + std::strerror(ENOSPC)));

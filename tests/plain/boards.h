@@ -24,16 +24,31 @@ inline std::string board_text(const Board& b)
     return text;
 }
 
+// What a sweep over boards found: how many boards it checked, and the first
+// that its check found wrong, with what was wrong (empty when none was).
+struct Board_sweep {
+    long long boards;
+    std::string failure;
+};
+
 // Calls check with every board of 1 to most_side rows and columns, every set
 // of enemy cells on it (in row order), and every sequence of up to
 // most_pawns pawn columns, shared start cells included; or, when
-// `sets_only`, every set of start columns, in increasing order. Returns how
-// many boards it made.
+// `sets_only`, every set of start columns, in increasing order. check says
+// what is wrong with a board, or nothing; the sweep stops at the first board
+// it finds wrong.
 template <class Check>
-long long for_each_small_board(int most_side, int most_pawns, Check check, bool sets_only = false)
+Board_sweep for_each_small_board(int most_side, int most_pawns, Check check, bool sets_only = false)
 {
-    long long boards = 0;
+    Board_sweep sweep{0, ""};
     Board b;
+    const auto checked = [&]() {
+        ++sweep.boards;
+        const std::string wrong = check(b);
+        if (!wrong.empty())
+            sweep.failure = wrong + "\n" + board_text(b);
+        return wrong.empty();
+    };
     for (b.n = 1; b.n <= most_side; ++b.n)
         for (b.m = 1; b.m <= most_side; ++b.m)
             for (unsigned cells = 0; cells < 1u << (b.n * b.m); ++cells) {
@@ -42,22 +57,39 @@ long long for_each_small_board(int most_side, int most_pawns, Check check, bool 
                     if (cells >> cell & 1)
                         b.enemies.emplace_back(1 + cell / b.m, 1 + cell % b.m);
                 if (sets_only)
-                    for (unsigned columns = 0; columns < 1u << b.m; ++columns, ++boards) {
+                    for (unsigned columns = 0; columns < 1u << b.m; ++columns) {
                         b.pawns.clear();
                         for (int c = 1; c <= b.m; ++c)
                             if (columns >> (c - 1) & 1)
                                 b.pawns.push_back(c);
-                        check(b);
+                        if (!checked())
+                            return sweep;
                     }
                 else
                     for (int pawns = 0, sequences = 1; pawns <= most_pawns; ++pawns, sequences *= b.m)
-                        for (int sequence = 0; sequence < sequences; ++sequence, ++boards) {
+                        for (int sequence = 0; sequence < sequences; ++sequence) {
                             b.pawns.clear();
                             for (int i = 0, s = sequence; i < pawns; ++i, s /= b.m)
                                 b.pawns.push_back(1 + s % b.m);
-                            check(b);
+                            if (!checked())
+                                return sweep;
                         }
             }
+    return sweep;
+}
+
+// How many boards for_each_small_board makes, counted apart: for each size,
+// the sets of enemy cells times the sets or sequences of start columns.
+inline long long small_board_count(int most_side, int most_pawns, bool sets_only = false)
+{
+    long long boards = 0;
+    for (int n = 1; n <= most_side; ++n)
+        for (int m = 1; m <= most_side; ++m) {
+            long long starts = 0;
+            for (long long p = 0, sequences = 1; p <= most_pawns; ++p, sequences *= m)
+                starts += sequences;
+            boards += (1LL << (n * m)) * (sets_only ? 1LL << m : starts);
+        }
     return boards;
 }
 

@@ -1,5 +1,5 @@
-// task_count's sort and count against the plain exchange sort of neighbours
-// and the one-by-one count.
+// task_count's sort and count (tasks.*) against the plain exchange sort of
+// neighbours and the one-by-one count.
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "plain_runs.h"
+#include "task_runs.h"
 #include "tasks.h"
 
 namespace {
 
-// The exchange sort's order; past a few thousand tasks a stable sort, which
-// leaves the same order, stands in for it.
-std::vector<Entry> sorted_like_exchange(std::vector<Entry> tasks)
+using plain::sorted_like_exchange;
+
+// Where entries 1..expected.size() first differ from expected, task for
+// task; empty when they are the same.
+std::string difference_from(const std::vector<Entry>& expected)
 {
-    if (tasks.size() <= 3000)
-        plain::exchange_sort(tasks);
-    else
-        std::stable_sort(tasks.begin(), tasks.end(),
-                         [](const Entry& a, const Entry& b) { return a.requirement < b.requirement; });
-    return tasks;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Entry& got = entries[i + 1];
+        if (got.requirement != expected[i].requirement || got.reward != expected[i].reward)
+            return "position " + std::to_string(i) + ": (" + std::to_string(got.requirement) + ", " +
+                   std::to_string(got.reward) + ") where the exchange sort has (" +
+                   std::to_string(expected[i].requirement) + ", " + std::to_string(expected[i].reward) + ")";
+    }
+    return "";
 }
 
-TEST(TaskOrder, SortAndCountAgreeWithExchangeSort)
+TEST(Tasks, SortAndCountAgreeWithExchangeSort)
 {
     std::mt19937_64 rng(5);
     const std::int64_t extremes[] = {INT64_MIN, INT64_MIN + 1, -1, 0, 1, INT64_MAX - 1, INT64_MAX};
@@ -40,6 +44,7 @@ TEST(TaskOrder, SortAndCountAgreeWithExchangeSort)
         default: return static_cast<std::int64_t>(rng());
         }
     };
+    int rounds = 0;
     for (int round = 0; round < 3000; ++round) {
         const int count = static_cast<int>(rng() % (round < 2900 ? 40 : 3000));
         const int kind = static_cast<int>(rng() % 3);
@@ -54,26 +59,31 @@ TEST(TaskOrder, SortAndCountAgreeWithExchangeSort)
         std::copy(tasks.begin(), tasks.end(), entries + 1);
         plain::exchange_sort(tasks);
         sort_entries(count);
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
-                << "round " << round << " position " << i;
+        ASSERT_EQ(difference_from(tasks), "") << "round " << round;
         ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << "round " << round;
+        ++rounds;
     }
+    EXPECT_EQ(rounds, 3000);
 }
 
-// Sorts and counts one list of tasks both ways, and counts it in file order.
-void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, const std::string& what)
+// Sorts and counts one list of tasks both ways, and counts it in file order;
+// returns what differs from the exchange sort first.
+std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t level)
 {
     const auto count = static_cast<std::int32_t>(tasks.size());
     std::copy(tasks.begin(), tasks.end(), entries + 1);
-    ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks))) << what;
+    const std::vector<Entry> sorted = sorted_like_exchange(tasks);
+    const std::int32_t expected = plain::count_taken(level, sorted);
+    if (const std::int32_t got = count_in_order(level, count); got != expected)
+        return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
     std::copy(tasks.begin(), tasks.end(), entries + 1);
-    plain::exchange_sort(tasks);
     sort_entries(count);
-    for (std::int32_t i = 0; i < count; ++i)
-        ASSERT_TRUE(entries[i + 1].requirement == tasks[i].requirement && entries[i + 1].reward == tasks[i].reward)
-            << what << ", position " << i;
-    ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << what;
+    if (const std::string difference = difference_from(sorted); !difference.empty())
+        return difference;
+    if (const std::int32_t got = count_solved(level, count); got != expected)
+        return "the count of the sorted tasks takes " + std::to_string(got) + ", the plain one " +
+               std::to_string(expected);
+    return "";
 }
 
 // Shapes the sort treats apart: keys in order or in falling order (with
@@ -81,9 +91,10 @@ void expect_like_exchange_sort(std::vector<Entry> tasks, std::int64_t level, con
 // whole 64-bit range (distributions several levels deep, into either array),
 // and many equal keys among few distinct ones (buckets already in order). The
 // rewards tell equal keys apart.
-TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
+TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
+    int lists = 0;
     for (int count : {2, 25, 300, 2500}) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
         const std::uint64_t wide = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
@@ -112,10 +123,12 @@ TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
             std::vector<Entry> tasks(count);
             for (int i = 0; i < count; ++i)
                 tasks[i] = {shape.requirement(i), static_cast<std::int64_t>(rng() % 7) - 3};
-            expect_like_exchange_sort(tasks, static_cast<std::int64_t>(rng()) >> (rng() % 64),
-                                      std::string(shape.name) + ", " + std::to_string(count) + " tasks");
+            ASSERT_EQ(difference_from_exchange_sort(tasks, static_cast<std::int64_t>(rng()) >> (rng() % 64)), "")
+                << shape.name << ", " << count << " tasks";
+            ++lists;
         }
     }
+    EXPECT_EQ(lists, 4 * 9);
 }
 
 // The count in file order takes whole groups of tasks at once where their
@@ -125,7 +138,7 @@ TEST(TaskOrder, SortAgreesWithExchangeSortOnEveryShape)
 // part way, that clear every requirement but dip on negative rewards, that
 // wrap past the greatest value, sums of rewards past 64 bits, and tasks all
 // in one group but one (a group too big for insertion sort).
-TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
+TEST(Tasks, CountInOrderAgreesWithExchangeSort)
 {
     std::mt19937_64 rng(41);
     const auto any = [&]() { return static_cast<std::int64_t>(rng()); };
@@ -202,9 +215,10 @@ TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
          },
          [&](int) { return below(4) * 1000; }},
     };
+    int lists = 0, expected_lists = 0;
     for (int count : {1, 2, 63, 64, 65, 700, 3000, 8000, 20000, max_tasks})
         for (const Shape& shape : shapes)
-            for (int round = 0; round < (count > 3000 ? 2 : 20); ++round) {
+            for (int round = 0; round < (count > 3000 ? 2 : 20); ++round, ++lists) {
                 std::vector<Entry> tasks(static_cast<std::size_t>(count));
                 for (int i = 0; i < count; ++i)
                     tasks[static_cast<std::size_t>(i)] = shape.task(i, count);
@@ -214,6 +228,9 @@ TEST(TaskOrder, CountInOrderAgreesWithExchangeSort)
                 ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
                     << shape.name << ", " << count << " tasks, round " << round;
             }
+    for (int count : {1, 2, 63, 64, 65, 700, 3000, 8000, 20000, max_tasks})
+        expected_lists += static_cast<int>(shapes.size()) * (count > 3000 ? 2 : 20);
+    EXPECT_EQ(lists, expected_lists);
 }
 
 }  // namespace
@@ -224,7 +241,7 @@ namespace {
 // and every starting level, lie in -2..2; and the same lists moved to either
 // end of the 64-bit range, so that the sums wrap. The build gives the scope:
 // 4 tasks in the release build, fewer under the sanitizers.
-TEST(TaskOrder, EveryListOfFewTasks)
+TEST(Tasks, EveryListOfFewTasks)
 {
     const std::uint64_t shifts[] = {0, INT64_MAX - 2, std::uint64_t{1} << 63 | 2};
     std::vector<Entry> tasks, sorted;
@@ -240,10 +257,7 @@ TEST(TaskOrder, EveryListOfFewTasks)
                 plain::exchange_sort(sorted);
                 std::copy(tasks.begin(), tasks.end(), entries + 1);
                 sort_entries(size);
-                for (int i = 0; i < size; ++i)
-                    ASSERT_TRUE(entries[i + 1].requirement == sorted[static_cast<std::size_t>(i)].requirement &&
-                                entries[i + 1].reward == sorted[static_cast<std::size_t>(i)].reward)
-                        << "list " << code << " of " << size << ", shift " << shift;
+                ASSERT_EQ(difference_from(sorted), "") << "list " << code << " of " << size << ", shift " << shift;
                 for (int l = -2; l <= 2; ++l) {
                     const std::int64_t level = moved(l);
                     const std::int32_t expected = plain::count_taken(level, sorted);
@@ -255,6 +269,11 @@ TEST(TaskOrder, EveryListOfFewTasks)
                 }
             }
     }
+    // Each size's lists: 25 ways to fill each place.
+    long long expected = 0;
+    for (long long size = 0, codes = 1; size <= EXHAUSTIVE_TASKS; ++size, codes *= 25)
+        expected += codes;
+    EXPECT_EQ(lists, 3 * expected);
     std::printf("%lld lists of tasks, each from 5 levels\n", lists);
 }
 

@@ -3,7 +3,7 @@
 # clang-tidy clean on the program sources, shellcheck clean on every script,
 # and the hosted CI workflow well-formed YAML. The files are git's, so this
 # needs a git checkout; a check that finds nothing to check fails.
-#   tests/lint.sh BUILD_DIR   (a configured native build: its compile commands)
+#   tools/lint.sh BUILD_DIR   (a configured native build: its compile commands)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
