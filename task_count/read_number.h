@@ -120,8 +120,7 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     p = number_digits::read_run(p, magnitude);
     const std::uint64_t most = (std::uint64_t{1} << 63) - !negative;
     const auto result = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-    if (p == digits || p - digits > 19 || magnitude > most || !is_number_white(*p) ||
-        result < min || result > max) {
+    if (p == digits || p - digits > 19 || magnitude > most || !is_number_white(*p) || result < min || result > max) {
         read_position.next = token;
         return read_number_carefully(value, min, max);
     }

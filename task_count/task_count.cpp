@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "read_number.h"
 #include "platform.h"
+#include "read_number.h"
 #include "task_run.h"
 
 static void check(const Task_answer& answer)

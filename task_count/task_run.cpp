@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "read_number.h"
 #include "platform.h"
+#include "read_number.h"
 #include "tasks.h"
 
 static std::int32_t N;

@@ -18,7 +18,6 @@
 
 namespace plain {
 
-
 struct Limit {
     const char* name;
     std::int32_t value;

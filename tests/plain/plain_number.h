@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace plain {
 
 // The error number of a value that is not a plain signed decimal that fits.
