@@ -12,14 +12,16 @@
 //    ends the count; a bucket that no order of its tasks could stop is taken
 //    whole; every other bucket is looked into.
 // 3. One pass copies the tasks of the buckets looked into to `scratch`, each
-//    bucket to a slice of its own, in file order (a counting sort by bucket).
-// 4. The walk. A bucket taken whole adds its sums; a bucket looked into is
-//    sorted when the walk reaches it and taken task by task, and its first
-//    task out of reach ends the count.
+//    bucket to a slice of its own and each of its four parts (equal cuts of
+//    its range) to a place of its own in the slice, in file order (a counting
+//    sort by part).
+// 4. The walk. A bucket taken whole adds its sums; a bucket looked into has
+//    its parts sorted when the walk reaches it and is taken task by task,
+//    and its first task out of reach ends the count.
 //
 // The sort is a stable MSD radix sort: a counting sort by the leading bits of
-// the keys into a second array, the same on each bucket of it, and insertion
-// sort for a few tasks.
+// the keys into a second array, the same on each bucket of it, and a few
+// tasks placed by their ranks.
 //
 // Both are checked against the exchange sort of neighbours (a bubble sort)
 // and the one-by-one count in the tests.
@@ -29,16 +31,20 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "platform.h"
 
 // The count cuts the tasks into one bucket per 1 << bucket_tasks_bits of them,
-// at most 1 << count_bucket_bits; the sort into at most 1 << sort_bucket_bits,
-// few enough that the place each one fills next stays in the cache.
+// at most 1 << count_bucket_bits, and each bucket into 1 << part_bits parts;
+// the sort into at most 1 << sort_bucket_bits, few enough that the place each
+// one fills next stays in the cache.
 static constexpr int bucket_tasks_bits = 4;
 static constexpr int count_bucket_bits = 13;
+static constexpr int part_bits = 2;
 static constexpr int sort_bucket_bits = 8;
-// Below this many tasks, insertion sort is quicker than another distribution.
+// Up to this many tasks, placing each by its rank is quicker than another
+// distribution.
 static constexpr std::uint32_t small_range = 24;
 
 // What a bucket of the count holds, what its tasks would do to the level were
@@ -49,7 +55,7 @@ static constexpr std::uint32_t small_range = 24;
 struct Bucket {
     std::uint32_t size;
     bool looked_into;
-    std::uint32_t start, fill;  // its slice of scratch, and the slice's next free place
+    std::uint32_t start;  // where its slice of scratch begins, when looked into
     std::uint64_t gains, losses, net;
 };
 static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
@@ -59,6 +65,9 @@ static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 struct Task_storage {
     Entry entries[max_tasks + 1];
     Bucket buckets[1 << count_bucket_bits];
+    // How many tasks each part of a bucket holds; then, for the buckets
+    // looked into, the next free place of each part in scratch.
+    std::uint32_t parts[1 << (count_bucket_bits + part_bits)];
     // The tasks the count looks into, bucket by bucket; the sort's second
     // array for entries.
     Entry scratch[max_tasks];
@@ -66,6 +75,7 @@ struct Task_storage {
 static Huge_pages<Task_storage> storage;
 Entry (&entries)[max_tasks + 1] = storage.value.entries;
 static Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
+static std::uint32_t (&parts)[1 << (count_bucket_bits + part_bits)] = storage.value.parts;
 static Entry (&scratch)[max_tasks] = storage.value.scratch;
 
 // The requirement as an unsigned key in the same order: the sign bit flipped.
@@ -126,15 +136,20 @@ struct Key_cut {
     }
 };
 
-// Stable: a task moves only past tasks with greater keys.
-static void insertion_sort(Entry* first, std::uint32_t count)
+// Places each task of from[0, count) in to[] by its rank: how many tasks go
+// before it, those with smaller requirements and those with equal ones
+// earlier in the file. Stable, and without a branch that depends on the keys,
+// so a few tasks in any order cost the same.
+static void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
 {
-    for (std::uint32_t i = 1; i < count; ++i) {
-        const Entry task = first[i];
-        std::uint32_t j = i;
-        for (; j > 0 && sort_key(task) < sort_key(first[j - 1]); --j)
-            first[j] = first[j - 1];
-        first[j] = task;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::int64_t requirement = from[i].requirement;
+        std::uint32_t rank = 0;
+        for (std::uint32_t j = 0; j < i; ++j)
+            rank += from[j].requirement <= requirement;
+        for (std::uint32_t j = i + 1; j < count; ++j)
+            rank += from[j].requirement < requirement;
+        to[rank] = from[i];
     }
 }
 
@@ -144,11 +159,10 @@ static void insertion_sort(Entry* first, std::uint32_t count)
 // level copies its tasks back.
 static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool into_spare)
 {
-    Entry* const result = into_spare ? spare : tasks;
     if (count <= small_range) {
-        if (into_spare)
-            std::copy_n(tasks, count, spare);
-        insertion_sort(result, count);
+        rank_sort(tasks, spare, count);
+        if (!into_spare)
+            std::copy_n(spare, count, tasks);
         return;
     }
     const Key_range range = scan_keys(tasks, count);
@@ -200,11 +214,26 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
     return total < sum ? unknown_sum : total;
 }
 
-static void add_up_buckets(const Entry* first, std::uint32_t count, const Key_cut& cut)
+// A bucket's parts: the parts cut the same range 1 << part_bits times finer,
+// or as finely as the keys go.
+struct Parts {
+    Key_cut cut;
+    int per_bucket_bits;
+
+    std::uint32_t bucket_of(std::uint32_t part) const { return part >> per_bucket_bits; }
+    // Bucket b's parts are [first_of(b), end_of(b)).
+    std::uint32_t first_of(std::uint32_t b) const { return b << per_bucket_bits; }
+    std::uint32_t end_of(std::uint32_t b) const { return std::min((b + 1) << per_bucket_bits, cut.count); }
+};
+
+static void add_up_buckets(const Entry* first, std::uint32_t count, const Key_cut& cut, const Parts& part)
 {
     std::fill_n(buckets, cut.count, Bucket{});
+    std::fill_n(parts, part.cut.count, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        Bucket& bucket = buckets[cut.of(first[i])];
+        const std::uint32_t p = part.cut.of(first[i]);
+        ++parts[p];
+        Bucket& bucket = buckets[part.bucket_of(p)];
         // Without a branch: the rewards' signs follow no pattern.
         const auto reward = static_cast<std::uint64_t>(first[i].reward);
         const std::uint64_t sign = 0 - (reward >> 63);
@@ -229,9 +258,10 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Bucket& 
 }
 
 // Marks the buckets the walk looks into, from the start level, and gives each
-// its slice of scratch; returns the bucket the walk cannot reach (cut.count
-// when it reaches them all) and, in `looked`, how many tasks the slices hold.
-static std::uint32_t plan(std::int64_t level, const Key_cut& cut, std::uint32_t& looked)
+// its slice of scratch, and each of its parts a place in the slice; returns
+// the bucket the walk cannot reach (cut.count when it reaches them all) and,
+// in `looked`, how many tasks the slices hold.
+static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Parts& part, std::uint32_t& looked)
 {
     looked = 0;
     for (std::uint32_t b = 0; b < cut.count; ++b) {
@@ -242,8 +272,9 @@ static std::uint32_t plan(std::int64_t level, const Key_cut& cut, std::uint32_t&
             return b;
         bucket.looked_into = !takes_whole(level, cut.highest(b), bucket);
         if (bucket.looked_into) {
-            bucket.start = bucket.fill = looked;
-            looked += bucket.size;
+            bucket.start = looked;
+            for (std::uint32_t p = part.first_of(b); p < part.end_of(b); ++p)
+                looked += std::exchange(parts[p], looked);
         }
         level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
     }
@@ -262,14 +293,16 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count)
 
     const int bits = static_cast<int>(std::bit_width(std::max(1u, tasks >> bucket_tasks_bits)));
     const Key_cut cut(range, std::min(count_bucket_bits, bits));
-    add_up_buckets(first, tasks, cut);
+    const Key_cut part_cut(range, std::min(count_bucket_bits, bits) + part_bits);
+    const Parts part{part_cut, cut.shift - part_cut.shift};
+    add_up_buckets(first, tasks, cut, part);
     std::uint32_t looked = 0;
-    const std::uint32_t unreached = plan(level, cut, looked);
+    const std::uint32_t unreached = plan(level, cut, part, looked);
     if (looked > 0)
         for (std::uint32_t i = 0; i < tasks; ++i) {
-            Bucket& bucket = buckets[cut.of(first[i])];
-            if (bucket.looked_into)
-                scratch[bucket.fill++] = first[i];
+            const std::uint32_t p = part.cut.of(first[i]);
+            if (buckets[part.bucket_of(p)].looked_into)
+                scratch[parts[p]++] = first[i];
         }
 
     // From here on first[] serves the sort as its second array.
@@ -281,8 +314,11 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count)
             level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
             continue;
         }
-        Entry* const slice = scratch + bucket.start;
-        sort_range(slice, first + bucket.start, bucket.size, false);
+        // Each part of the slice, which now ends where its next free place
+        // is, sorted into first[] at the same places.
+        for (std::uint32_t p = part.first_of(b), start = bucket.start; p < part.end_of(b); start = parts[p++])
+            sort_range(scratch + start, first + start, parts[p] - start, true);
+        const Entry* const slice = first + bucket.start;
         const std::uint32_t taken = take_in_order(slice, bucket.size, level);
         solved += taken;
         if (taken < bucket.size)
