@@ -190,11 +190,11 @@ NOISE = 1.03
 class Cost:
     """Medians of one command's runs: wall ms, CPU ms, fresh pages, resident KiB."""
 
-    def __init__(self, samples):
+    def __init__(self, samples, rss):
         self.ms = statistics.median(s[0] for s in samples) * 1e3
         self.cpu = statistics.median(s[1] for s in samples) * 1e3
         self.pages = statistics.median(s[2] for s in samples)
-        self.rss = statistics.median(s[3] for s in samples)
+        self.rss = rss
 
     def __str__(self):
         return f"{self.ms:6.2f} {self.cpu:6.2f} {self.pages:5.0f} {self.rss:6.0f}"
@@ -204,7 +204,7 @@ COLUMNS = f"{'ms':>6} {'cpu':>6} {'pages':>5} {'KiB':>6}"
 
 
 def run_once(argv, folder):
-    """Wall time, CPU time, minor faults and resident KiB of one run of argv in folder."""
+    """Wall time, CPU time and minor faults of one run of argv in folder."""
     os.chdir(folder)
     devnull = os.open(os.devnull, os.O_WRONLY)
     start = time.perf_counter()
@@ -214,7 +214,20 @@ def run_once(argv, folder):
     os.close(devnull)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{' '.join(argv)} failed in {folder}")
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_minflt, usage.ru_maxrss
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_minflt
+
+
+RESIDENT = None  # the resident tool, once found
+
+
+def resident_kib(argv, folder):
+    """The peak resident memory of one run of argv, in KiB, through the
+    resident tool: a child of this script would count the script's memory."""
+    if RESIDENT is None:
+        return float("nan")
+    os.chdir(folder)
+    done = subprocess.run([RESIDENT] + argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+    return int(done.stdout.split()[-1])
 
 
 def measure(commands, folder, runs):
@@ -223,7 +236,7 @@ def measure(commands, folder, runs):
     for _ in range(runs):
         for which, argv in enumerate(commands):
             samples[which].append(run_once(argv, folder))
-    return [Cost(s) for s in samples]
+    return [Cost(s, resident_kib(argv, folder)) for s, argv in zip(samples, commands)]
 
 
 def make_folder(root, name, file_name, text):
@@ -297,6 +310,8 @@ def main():
     parser.add_argument("--huge-pages", choices=["always", "madvise", "never"])
     args = parser.parse_args()
     bin_dir, bench_dir = os.path.abspath(args.bin_dir), os.path.abspath(args.bench_dir)
+    global RESIDENT
+    RESIDENT = os.path.join(bench_dir, "resident")
     before_dir = os.path.abspath(args.before) if args.before else None
     os.environ["LC_ALL"] = "C"
     rng = random.Random(2026)

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 bash tools/install_tools.sh build
 cmake --preset release >/dev/null
 cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count task_floor pawns_floor plain_tasks \
-    page_cost >/dev/null
+    page_cost resident >/dev/null
 # The in-process bench of the game, where Google Benchmark is installed:
 # bench.py runs it on the boards it makes.
 cmake --build --preset release --target routines_bench >/dev/null 2>&1 || true

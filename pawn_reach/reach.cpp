@@ -24,11 +24,12 @@ struct Reach_storage {
     unsigned char reach[2][reach_max_side + 2];
 };
 static Huge_pages<Reach_storage> storage;
-static auto& pawn_col = storage.value.pawn_col;
-static auto& enemy_row = storage.value.enemy_row;
-static auto& enemy_col = storage.value.enemy_col;
-static auto& enemy = storage.value.enemy;
-static auto& reach = storage.value.reach;
+static const Huge_pages_hint storage_hint(storage);
+static constexpr auto& pawn_col = storage.value.pawn_col;
+static constexpr auto& enemy_row = storage.value.enemy_row;
+static constexpr auto& enemy_col = storage.value.enemy_col;
+static constexpr auto& enemy = storage.value.enemy;
+static constexpr auto& reach = storage.value.reach;
 // A value that cannot be read stays 0: each starts so, also in a second run.
 // Returns the refusal of a header beyond what the program holds, if any.
 static std::optional<Pawns_answer> read_instance(Value_source& input)

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform.h"
 #include "task_files.h"
 
 // Cell (r, c) of the input is a cell of a board_side x board_side table; row
@@ -21,30 +20,23 @@ static std::int32_t rows_used;
 // No word of movable below this one has a mark.
 static std::int32_t lowest_word;
 
-// Fresh memory is what a short run pays most for: all that the game keeps
-// lies together in huge pages.
-struct Game_storage {
-    // A cell state a byte: the game walks whole columns, and a byte board is
-    // a quarter of the memory a wider one would be.
-    std::uint8_t board[board_side * board_side];
-    std::int32_t pawn_row[sim_max_pawns];
-    std::int32_t pawn_col[sim_max_pawns];
-    // Which pawn stands on a cell, as its number plus one (0: none). Past row
-    // 1 a cell holds at most one pawn; on row 1 pawns may share a start
-    // column, and they queue there in file order, since the first always
-    // moves before the rest.
-    std::uint16_t first_on[board_side * board_side];
-    std::uint16_t next_on_start[sim_max_pawns];
-    // The pawns that can move: only the first of a queue is ever marked.
-    std::uint64_t movable[(sim_max_pawns + 63) / 64];
-};
-static Huge_pages<Game_storage> storage;
-static auto& board = storage.value.board;
-static auto& pawn_row = storage.value.pawn_row;
-static auto& pawn_col = storage.value.pawn_col;
-static auto& first_on = storage.value.first_on;
-static auto& next_on_start = storage.value.next_on_start;
-static auto& movable = storage.value.movable;
+// A cell state a byte: the game walks whole columns, and a byte board is a
+// quarter of the fresh memory a wider one would be. The game's arrays stay
+// apart, in ordinary pages: one huge page costs about what the 35 to 65
+// pages they touch cost, and one object holding them all makes the game's
+// loops slower, since the compiler can no longer tell them apart.
+static std::uint8_t board[board_side * board_side];
+static std::int32_t pawn_row[sim_max_pawns];
+static std::int32_t pawn_col[sim_max_pawns];
+
+// Which pawn stands on a cell, as its number plus one (0: none). Past row 1 a
+// cell holds at most one pawn; on row 1 pawns may share a start column, and
+// they queue there in file order, since the first always moves before the rest.
+static std::uint16_t first_on[board_side * board_side];
+static std::uint16_t next_on_start[sim_max_pawns];
+
+// The pawns that can move: only the first of a queue is ever marked.
+static std::uint64_t movable[(sim_max_pawns + 63) / 64];
 
 static std::int32_t cell(std::int32_t row, std::int32_t col)
 {

@@ -42,11 +42,19 @@ inline constexpr std::size_t storage_alignment = PROGRAM_STORAGE_ALIGNMENT;
 void hint_huge_pages(void* start, std::size_t size);
 
 // A program-wide object of type T, zero-initialised as every static object
-// is, aligned for huge pages and hinted at start-up, before anything touches
-// it. Its size is a whole number of alignments, so no other object shares
-// its huge pages.
-template <class T> struct Huge_pages {
-    alignas(storage_alignment) T value;
+// is and aligned for huge pages. Its size is a whole number of alignments, so
+// no other object shares its huge pages.
+template <class T> struct alignas(storage_alignment) Huge_pages {
+    T value;
+};
 
-    Huge_pages() noexcept { hint_huge_pages(this, sizeof *this); }
+// Asks for huge pages for a Huge_pages object at start-up, before main runs
+// and so before anything touches it. A separate object, so that the storage
+// itself stays constant-initialised and references to its parts cost
+// nothing.
+struct Huge_pages_hint {
+    template <class T> explicit Huge_pages_hint(Huge_pages<T>& storage) noexcept
+    {
+        hint_huge_pages(&storage, sizeof storage);
+    }
 };

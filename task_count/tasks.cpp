@@ -73,10 +73,11 @@ struct Task_storage {
     Entry scratch[max_tasks];
 };
 static Huge_pages<Task_storage> storage;
+static const Huge_pages_hint storage_hint(storage);
 Entry (&entries)[max_tasks + 1] = storage.value.entries;
-static Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
-static std::uint32_t (&parts)[1 << (count_bucket_bits + part_bits)] = storage.value.parts;
-static Entry (&scratch)[max_tasks] = storage.value.scratch;
+static constexpr Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
+static constexpr std::uint32_t (&parts)[1 << (count_bucket_bits + part_bits)] = storage.value.parts;
+static constexpr Entry (&scratch)[max_tasks] = storage.value.scratch;
 
 // The requirement as an unsigned key in the same order: the sign bit flipped.
 static std::uint64_t sort_key(const Entry& e)
