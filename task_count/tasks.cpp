@@ -4,7 +4,7 @@
 // reach, and puts in order only the tasks it looks into:
 //
 // 1. Buckets. The range of the requirements is cut into equal buckets, about
-//    one per 16 tasks, and one pass adds each bucket up: how many tasks it
+//    one per 64 tasks, and one pass adds each bucket up: how many tasks it
 //    holds and what their rewards would do to the level.
 // 2. The plan. Taking every task before a bucket leaves the same level in any
 //    order, since the level is a sum modulo 2^64, so the level at each bucket
@@ -12,9 +12,9 @@
 //    ends the count; a bucket that no order of its tasks could stop is taken
 //    whole; every other bucket is looked into.
 // 3. One pass copies the tasks of the buckets looked into to `scratch`, each
-//    bucket to a slice of its own and each of its four parts (equal cuts of
-//    its range) to a place of its own in the slice, in file order (a counting
-//    sort by part).
+//    bucket to a slice of its own and each of its sixteen parts (equal cuts
+//    of its range) to a place of its own in the slice, in file order (a
+//    counting sort by part).
 // 4. The walk. A bucket taken whole adds its sums; a bucket looked into has
 //    its parts sorted when the walk reaches it and is taken task by task,
 //    and its first task out of reach ends the count.
@@ -39,9 +39,9 @@
 // at most 1 << count_bucket_bits, and each bucket into 1 << part_bits parts;
 // the sort into at most 1 << sort_bucket_bits, few enough that the place each
 // one fills next stays in the cache.
-static constexpr int bucket_tasks_bits = 4;
-static constexpr int count_bucket_bits = 13;
-static constexpr int part_bits = 2;
+static constexpr int bucket_tasks_bits = 6;
+static constexpr int count_bucket_bits = 10;
+static constexpr int part_bits = 4;
 static constexpr int sort_bucket_bits = 8;
 // Up to this many tasks, placing each by its rank is quicker than another
 // distribution.
