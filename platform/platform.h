@@ -39,7 +39,7 @@ inline constexpr std::size_t storage_alignment = PROGRAM_STORAGE_ALIGNMENT;
 // Asks the system to back [start, start + size) with huge pages. Only a hint:
 // where the system has no huge pages, or refuses, the storage is ordinary
 // memory and the run goes on as before.
-void hint_huge_pages(void* start, std::size_t size);
+void hint_huge_pages(void* start, std::size_t size) noexcept;
 
 // A program-wide object of type T, zero-initialised as every static object
 // is and aligned for huge pages. Its size is a whole number of alignments, so

@@ -61,7 +61,7 @@ void describe_error(int code, char* text, std::size_t size)
     std::snprintf(text, size, "%s", std::strerror(code));
 }
 
-void hint_huge_pages(void* start, std::size_t size)
+void hint_huge_pages(void* start, std::size_t size) noexcept
 {
 #ifdef MADV_HUGEPAGE
     // Linux's transparent huge pages, in "madvise" mode, only where asked for.

@@ -74,6 +74,6 @@ void describe_error(int code, char* text, std::size_t size)
 
 // Large pages on Windows need a privilege that a user's account lacks: none
 // are asked for.
-void hint_huge_pages(void*, std::size_t)
+void hint_huge_pages(void*, std::size_t) noexcept
 {
 }
