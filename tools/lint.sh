@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The code's habits, checked: every C++ file formatted as .clang-format says,
 # clang-tidy clean on the program sources, shellcheck clean on every script,
-# and the hosted CI workflow well-formed YAML. The files are git's, so this
+# and the hosted CI workflow well-formed YAML that its service's schema
+# accepts. The files are git's, so this
 # needs a git checkout; a check that finds nothing to check fails.
 #   tools/lint.sh BUILD_DIR   (a configured native build: its compile commands)
 set -euo pipefail
@@ -39,3 +40,5 @@ mapfile -t workflows < <(git ls-files '.github/workflows/*.yml')
 found yamllint ${#workflows[@]}
 yamllint --strict "${workflows[@]}"
 echo "yamllint: ${#workflows[@]} workflows clean"
+bash tools/workflow_check/validate.sh "${workflows[@]}"
+echo "action-validator: ${#workflows[@]} workflows valid"
