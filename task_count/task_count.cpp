@@ -3,7 +3,9 @@
 // Reads "solving.in" (N, the starting level, then N requirement/reward pairs)
 // and writes the count followed by CR LF to "solving.out". The first I/O
 // failure ends the run: one line on standard output names the error number,
-// which becomes the exit status, and says what failed and where.
+// which becomes the exit status, and says what failed and where. A run that
+// fails once its answer file exists leaves that file empty, so that no part
+// of an answer, nor an answer the run could not finish, looks like one.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +15,26 @@
 #include "read_number.h"
 #include "task_run.h"
 
+static System_file in, out;
+static bool answer_made, answer_open;
+
+// Empties the answer file by making it anew. Best effort: the run is failing
+// already, and its report says why.
+static void empty_answer()
+{
+    if (answer_open)
+        static_cast<void>(close_file(out));
+    answer_open = false;
+    if (create_output(task_output_file, out) == 0)
+        static_cast<void>(close_file(out));
+}
+
 static void check(const Task_answer& answer)
 {
     if (answer.status == 0)
         return;
+    if (answer_made)
+        empty_answer();
     std::printf("%s\n", answer.text);
     std::exit(answer.status);
 }
@@ -29,15 +47,17 @@ static void check_system(int error, const char* action, const char* file)
 
 int main()
 {
-    System_file in = 0, out = 0;
     check_system(open_input(task_input_file, in), "open", task_input_file);
     check_system(create_output(task_output_file, out), "create", task_output_file);
+    answer_made = answer_open = true;
     start_reading(in);
 
     const Task_answer answer = solve_tasks();
     check(answer);
     check_system(write_all(out, answer.text, std::strlen(answer.text)), "write", task_output_file);
     check_system(close_file(in), "close", task_input_file);
+    // A failed close has closed the file all the same.
+    answer_open = false;
     check_system(close_file(out), "close", task_output_file);
     return EXIT_SUCCESS;
 }

@@ -142,6 +142,69 @@ TEST(TaskCount, ValuesAcrossBlockBoundaries)
     }
 }
 
+// The test build of task_count makes its n-th file call fail, for every n up
+// to the number of calls a run makes, on inputs whose last value ends inside
+// a block, across a block's end, and exactly at a block's end (where only
+// the read after it tells the value has ended). Each failure is reported in
+// the program's own words with its error number as exit status, and the run
+// leaves no answer file, or an empty one: never an answer from part of its
+// input, nor one it could not finish writing or closing.
+TEST(TaskCount, EveryFileCallFailingInTurn)
+{
+    constexpr int injected = 5;
+    const std::string head = "1 0\n";
+    const std::string to_block_end(65536 - head.size() - 5, ' ');
+    struct Input {
+        const char* what;
+        std::string text;
+        std::string answer;
+        std::vector<std::string> calls;  // the file calls of a run that fails none
+    };
+    const std::vector<Input> inputs = {
+        {"ends inside the block",
+         "3 5\n7 1\n5 2\n6 0\n",
+         "3\r\n",
+         {"open", "create", "read", "write", "close", "close"}},
+        {"a value across the block's end",
+         head + to_block_end + "-12345 7\n",
+         "1\r\n",
+         {"open", "create", "read", "read", "write", "close", "close"}},
+        {"the last value ends at the block's end",
+         head + to_block_end + "7 123",
+         "0\r\n",
+         {"open", "create", "read", "read", "write", "close", "close"}},
+    };
+    std::size_t failed_calls = 0, expected_calls = 0;
+    for (const Input& input : inputs) {
+        std::string trace;
+        for (const std::string& call : input.calls)
+            trace += call + "\n";
+        set_environment("PLATFORM_FAIL_CALL", "0");
+        const Answered_run clean = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
+        ASSERT_EQ(clean.status, 0) << input.what;
+        ASSERT_EQ(clean.answer, input.answer) << input.what;
+        ASSERT_EQ(clean.errors, trace) << input.what;
+        expected_calls += input.calls.size();
+
+        for (std::size_t n = 1; n <= input.calls.size(); ++n) {
+            const std::string& call = input.calls[n - 1];
+            set_environment("PLATFORM_FAIL_CALL", std::to_string(n).c_str());
+            const Answered_run run = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
+            const bool on_output = call == "create" || call == "write" || (call == "close" && n == input.calls.size());
+            const std::string line = system_error_line(injected, call, on_output ? "solving.out" : "solving.in");
+            const std::optional<std::string> answer =
+                call == "open" || call == "create" ? std::nullopt : std::optional<std::string>("");
+            ASSERT_EQ(run.status, injected) << input.what << ", call " << n << " (" << call << ") failing";
+            ASSERT_EQ(run.console, line) << input.what << ", call " << n << " (" << call << ") failing";
+            ASSERT_EQ(run.answer, answer) << input.what << ", call " << n << " (" << call << ") failing";
+            ++failed_calls;
+        }
+    }
+    set_environment("PLATFORM_FAIL_CALL", "0");
+    EXPECT_EQ(failed_calls, expected_calls);
+    EXPECT_EQ(expected_calls, 6u + 7u + 7u);
+}
+
 TEST(TaskCount, LargestInput)
 {
     std::string input = "100000 0\n";

@@ -22,6 +22,10 @@ std::filesystem::path full_device_folder(const std::string& answer, const std::f
 // skips the leak check at exit, which costs more than the run itself.
 void skip_leak_check_at_exit();
 
+// Sets a variable in the environment that the programs started from here on
+// get.
+void set_environment(const char* name, const char* value);
+
 // What differs by platform, as the tests expect it. Errors are given by
 // number: the tests take their descriptions from the routine the program
 // itself uses (the C library's strerror for the pawns programs,

@@ -102,3 +102,8 @@ void skip_leak_check_at_exit()
 {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 }
+
+void set_environment(const char* name, const char* value)
+{
+    setenv(name, value, 1);
+}

@@ -91,3 +91,8 @@ fs::path full_device_folder(const std::string& answer, const fs::path&)
 void skip_leak_check_at_exit()
 {
 }
+
+void set_environment(const char* name, const char* value)
+{
+    SetEnvironmentVariableA(name, value);
+}
