@@ -43,15 +43,20 @@ TEST(PawnSim, AgreesWithPlainGameOnRandomBoards)
     struct Scope {
         int seed, rounds, most_side, most_pawns;
     };
+    const Scope scopes[] = {{7, 100000, 7, 9}, {11, 3000, 40, 120}};
     int boards = 0;
-    for (const Scope& scope : {Scope{7, 100000, 7, 9}, Scope{11, 3000, 40, 120}}) {
+    for (const Scope& scope : scopes) {
         std::mt19937 rng(static_cast<unsigned>(scope.seed));
-        for (int round = 0; round < scope.rounds; ++round, ++boards) {
+        for (int round = 0; round < scope.rounds; ++round) {
             const Board b = random_board(rng, scope.most_side, scope.most_pawns);
             ASSERT_EQ(game_difference(b), "") << board_text(b);
+            ++boards;
         }
     }
-    EXPECT_EQ(boards, 103000);
+    int expected = 0;
+    for (const Scope& scope : scopes)
+        expected += scope.rounds;
+    EXPECT_EQ(boards, expected);
 }
 
 // Every small board, not a sample of them. The build gives the scope: boards

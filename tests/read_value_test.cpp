@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "read_value_check.h"
 
@@ -42,16 +44,18 @@ TEST(ReadValue, AgreesWithStreamOnRandomText)
 {
     std::mt19937 rng(3);
     const std::string alphabet = "0123456789999  \t\r\n\v\f--++xa\x01";
-    int texts = 0;
-    for (int round = 0; round < 20000; ++round) {
-        std::string text;
+    std::vector<std::string> texts(20000);
+    for (std::string& text : texts) {
         const int size = std::uniform_int_distribution<int>(0, 30)(rng);
         for (int i = 0; i < size; ++i)
             text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
-        ASSERT_EQ(difference_from_stream(text, 8), "") << '"' << text << '"';
-        ++texts;
     }
-    EXPECT_EQ(texts, 20000);
+    std::size_t checked = 0;
+    for (const std::string& text : texts) {
+        ASSERT_EQ(difference_from_stream(text, 8), "") << '"' << text << '"';
+        ++checked;
+    }
+    EXPECT_EQ(checked, texts.size());
 }
 
 // The ends of the 32-bit range, one past them, and the limit with a digit

@@ -85,6 +85,8 @@ TEST(TaskFiles, ReadingRules)
         {"a non-numeric value and all after it read as 0", "3 3 1 1 2 2abc 2", true, true, true},
         {"a truncated file: the missing pawn has column 0", "3 3 2 0 1", true, true, true},
         {"a truncated pair keeps the last column read in the shared game", "3 1 1 2\n1\n1 1\n2", true, false, false},
+        {"a column that is not a number keeps the last column read in the shared game", "3 3 1 2\n2\n2 1\n3 x", true,
+         false, true},
         {"a non-numeric header", "three 3 1 0 1", false, false, true},
         {"a leading plus sign", "+3 +1 +1 +0 +1", true, true, false},
         {"a negative count reads nothing", "3 3 -1 -5 1 2 2", false, false, true},

@@ -44,26 +44,36 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         default: return static_cast<std::int64_t>(rng());
         }
     };
-    int rounds = 0;
+    // The lists first, then the checks: the count of lists checked is held
+    // to the size of the table.
+    struct Round {
+        std::vector<Entry> tasks;
+        std::int64_t level;
+    };
+    std::vector<Round> table;
     for (int round = 0; round < 3000; ++round) {
         const int count = static_cast<int>(rng() % (round < 2900 ? 40 : 3000));
         const int kind = static_cast<int>(rng() % 3);
         std::vector<Entry> tasks(count);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             tasks[i] = {value(kind), value(static_cast<int>(rng() % 3))};
-            entries[i + 1] = tasks[i];
-        }
-        const std::int64_t level = value(kind);
+        table.push_back({tasks, value(kind)});
+    }
+    std::size_t checked = 0;
+    for (const auto& [unsorted, level] : table) {
+        std::vector<Entry> tasks = unsorted;
+        const auto count = static_cast<std::int32_t>(tasks.size());
+        std::copy(tasks.begin(), tasks.end(), entries + 1);
         ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
-            << "round " << round;
+            << "round " << checked;
         std::copy(tasks.begin(), tasks.end(), entries + 1);
         plain::exchange_sort(tasks);
         sort_entries(count);
-        ASSERT_EQ(difference_from(tasks), "") << "round " << round;
-        ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << "round " << round;
-        ++rounds;
+        ASSERT_EQ(difference_from(tasks), "") << "round " << checked;
+        ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << "round " << checked;
+        ++checked;
     }
-    EXPECT_EQ(rounds, 3000);
+    EXPECT_EQ(checked, table.size());
 }
 
 // Sorts and counts one list of tasks both ways, and counts it in file order;

@@ -73,6 +73,14 @@ std::string mutated(const std::string& text, std::mt19937& rng)
     return out;
 }
 
+// A file's text and the block through which it is read. The random tests make
+// their files first and check them after, so that the count of files checked
+// is held to the size of the table.
+struct Read_file {
+    std::string text;
+    std::size_t block;
+};
+
 // Blocks of every size from 1 byte, mostly short ones that cut many values,
 // sometimes the real one.
 std::size_t block_size(std::mt19937& rng, std::size_t largest)
@@ -83,15 +91,19 @@ std::size_t block_size(std::mt19937& rng, std::size_t largest)
 TEST(WholeRun, PawnsProgramsAgreeWithPlainVersions)
 {
     std::mt19937 rng(41);
-    int files = 0;
-    for (int round = 0; round < 20000; ++round, ++files) {
-        const std::string text = mutated(board_text(random_board(rng, 7, 8)), rng);
-        const std::size_t block = block_size(rng, value_block_size);
+    std::vector<Read_file> files;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = mutated(board_text(random_board(rng, 7, 8)), rng);
+        files.push_back({std::move(text), block_size(rng, value_block_size)});
+    }
+    std::size_t checked = 0;
+    for (const auto& [text, block] : files) {
         ASSERT_EQ(in_process::check_reach(text, block), "") << text << "\nblock of " << block;
         ASSERT_EQ(in_process::check_sim(text, block), "") << text << "\nblock of " << block;
         ASSERT_EQ(in_process::check_quick(text), "") << text;
+        ++checked;
     }
-    EXPECT_EQ(files, 20000);
+    EXPECT_EQ(checked, files.size());
 }
 
 std::string tasks_text(std::mt19937& rng)
@@ -114,13 +126,17 @@ std::string tasks_text(std::mt19937& rng)
 TEST(WholeRun, TaskCountAgreesWithPlainVersion)
 {
     std::mt19937 rng(43);
-    int files = 0;
-    for (int round = 0; round < 20000; ++round, ++files) {
-        const std::string text = mutated(tasks_text(rng), rng);
-        const std::size_t block = block_size(rng, input_block_size);
-        ASSERT_EQ(in_process::check_tasks(text, block), "") << text << "\nblock of " << block;
+    std::vector<Read_file> files;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = mutated(tasks_text(rng), rng);
+        files.push_back({std::move(text), block_size(rng, input_block_size)});
     }
-    EXPECT_EQ(files, 20000);
+    std::size_t checked = 0;
+    for (const auto& [text, block] : files) {
+        ASSERT_EQ(in_process::check_tasks(text, block), "") << text << "\nblock of " << block;
+        ++checked;
+    }
+    EXPECT_EQ(checked, files.size());
 }
 
 // Inputs the random ones reach seldom: a 32-bit value whose first ten digits

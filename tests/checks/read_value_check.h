@@ -7,19 +7,23 @@
 #include <sstream>
 #include <string>
 
+#include "pawns_runs.h"
 #include "read_value.h"
 
 namespace reader_checks {
 
 // The pawns reader, started on text, against stream extraction of 32-bit
-// integers, each into a variable that starts at 0, for `values` values.
+// integers as the plain versions read them, for `values` values. Each
+// variable starts at a value no read gives by chance, so a variable that a
+// failed read keeps is told from one it sets to 0.
 inline std::string pawns_reader(Value_source& source, const std::string& text, int values)
 {
+    constexpr std::int32_t before = -1234567;
     std::istringstream stream(text);
     for (int value = 0; value < values; ++value) {
-        std::int32_t got = 0, expected = 0;
+        std::int32_t got = before, expected = before;
         const bool ok = read_value(source, got);
-        stream >> expected;
+        plain::scan(stream, expected);
         if (ok != !stream.fail() || got != expected)
             return "value " + std::to_string(value) + ": the reader gives " + std::to_string(got) +
                    (ok ? "" : ", failed") + "; the stream " + std::to_string(expected) +
