@@ -1,8 +1,9 @@
 #pragma once
 // The least a reader of these input files must do, shared by the floor
 // programs: every run of digits becomes a value, eight digits at a time as
-// the programs read them, a '-' before it makes it negative, and nothing is
-// checked.
+// task_count's reader takes them (the pawns reader goes a byte at a time, so
+// for the pawns programs this floor is the lower still), a '-' before it
+// makes it negative, and nothing is checked.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,18 +3,19 @@
 // The count takes the tasks in order of requirement until one is out of
 // reach, and puts in order only the tasks it looks into:
 //
-// 1. Buckets. The range of the requirements is cut into equal buckets, about
-//    one per 64 tasks, and one pass adds each bucket up: how many tasks it
-//    holds and what their rewards would do to the level.
+// 1. Buckets. The range of the requirements is cut into equal buckets, at
+//    most one per 64 tasks and at most 1024, and one pass adds each bucket
+//    up: how many tasks it holds and what their rewards would do to the level.
 // 2. The plan. Taking every task before a bucket leaves the same level in any
 //    order, since the level is a sum modulo 2^64, so the level at each bucket
 //    is known before any task is ordered. A bucket that level cannot reach
-//    ends the count; a bucket that no order of its tasks could stop is taken
-//    whole; every other bucket is looked into.
+//    ends the count; a bucket whose sums show that no order of its tasks
+//    could stop it (takes_whole: a sufficient test, not an exact one) is
+//    taken whole; every other bucket is looked into.
 // 3. One pass copies the tasks of the buckets looked into to `scratch`, each
-//    bucket to a slice of its own and each of its sixteen parts (equal cuts
-//    of its range) to a place of its own in the slice, in file order (a
-//    counting sort by part).
+//    bucket to a slice of its own and each of its parts (up to sixteen equal
+//    cuts of its range, fewer where the keys go no finer) to a place of its
+//    own in the slice, in file order (a counting sort by part).
 // 4. The walk. A bucket taken whole adds its sums; a bucket looked into has
 //    its parts sorted when the walk reaches it and is taken task by task,
 //    and its first task out of reach ends the count.
@@ -67,7 +68,7 @@ struct Task_storage {
     Bucket buckets[1 << count_bucket_bits];
     // How many tasks each part of a bucket holds; then, for the buckets
     // looked into, the next free place of each part in scratch.
-    std::uint32_t parts[1 << (count_bucket_bits + part_bits)];
+    std::uint32_t part_fill[1 << (count_bucket_bits + part_bits)];
     // The tasks the count looks into, bucket by bucket; the sort's second
     // array for entries.
     Entry scratch[max_tasks];
@@ -76,7 +77,7 @@ static Huge_pages<Task_storage> storage;
 static const Huge_pages_hint storage_hint(storage);
 Entry (&entries)[max_tasks + 1] = storage.value.entries;
 static constexpr Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
-static constexpr std::uint32_t (&parts)[1 << (count_bucket_bits + part_bits)] = storage.value.parts;
+static constexpr std::uint32_t (&part_fill)[1 << (count_bucket_bits + part_bits)] = storage.value.part_fill;
 static constexpr Entry (&scratch)[max_tasks] = storage.value.scratch;
 
 // The requirement as an unsigned key in the same order: the sign bit flipped.
@@ -116,13 +117,14 @@ static Key_range scan_keys(const Entry* first, std::uint32_t count)
 struct Key_cut {
     std::uint64_t low, high;
     int shift;
-    std::uint32_t count;
+    std::uint32_t bucket_count;
 
+    // Fewer than one bit would cut nothing: at least two buckets are asked for.
     Key_cut(const Key_range& range, int bits)
         : low(range.low),
           high(range.high),
-          shift(std::max(0, static_cast<int>(std::bit_width(range.high - range.low)) - bits)),
-          count(static_cast<std::uint32_t>((range.high - range.low) >> shift) + 1)
+          shift(std::max(0, static_cast<int>(std::bit_width(range.high - range.low)) - std::max(1, bits))),
+          bucket_count(static_cast<std::uint32_t>((range.high - range.low) >> shift) + 1)
     {
     }
 
@@ -176,13 +178,13 @@ static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool int
     std::uint32_t start[(1 << sort_bucket_bits) + 1] = {};
     for (std::uint32_t i = 0; i < count; ++i)
         ++start[cut.of(tasks[i]) + 1];
-    for (std::uint32_t b = 0; b < cut.count; ++b)
+    for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
         start[b + 1] += start[b];
     std::uint32_t next[1 << sort_bucket_bits];
-    std::copy_n(start, cut.count, next);
+    std::copy_n(start, cut.bucket_count, next);
     for (std::uint32_t i = 0; i < count; ++i)
         spare[next[cut.of(tasks[i])]++] = tasks[i];
-    for (std::uint32_t b = 0; b < cut.count; ++b)
+    for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
         if (start[b + 1] > start[b])
             sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b], !into_spare);
 }
@@ -217,24 +219,24 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
 
 // A bucket's parts: the parts cut the same range 1 << part_bits times finer,
 // or as finely as the keys go.
-struct Parts {
+struct Part_cut {
     Key_cut cut;
     int per_bucket_bits;
 
     std::uint32_t bucket_of(std::uint32_t part) const { return part >> per_bucket_bits; }
     // Bucket b's parts are [first_of(b), end_of(b)).
     std::uint32_t first_of(std::uint32_t b) const { return b << per_bucket_bits; }
-    std::uint32_t end_of(std::uint32_t b) const { return std::min((b + 1) << per_bucket_bits, cut.count); }
+    std::uint32_t end_of(std::uint32_t b) const { return std::min((b + 1) << per_bucket_bits, cut.bucket_count); }
 };
 
-static void add_up_buckets(const Entry* first, std::uint32_t count, const Key_cut& cut, const Parts& part)
+static void add_up_buckets(const Entry* first, std::uint32_t count, const Key_cut& cut, const Part_cut& parts)
 {
-    std::fill_n(buckets, cut.count, Bucket{});
-    std::fill_n(parts, part.cut.count, 0);
+    std::fill_n(buckets, cut.bucket_count, Bucket{});
+    std::fill_n(part_fill, parts.cut.bucket_count, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t p = part.cut.of(first[i]);
-        ++parts[p];
-        Bucket& bucket = buckets[part.bucket_of(p)];
+        const std::uint32_t p = parts.cut.of(first[i]);
+        ++part_fill[p];
+        Bucket& bucket = buckets[parts.bucket_of(p)];
         // Without a branch: the rewards' signs follow no pattern.
         const auto reward = static_cast<std::uint64_t>(first[i].reward);
         const std::uint64_t sign = 0 - (reward >> 63);
@@ -260,12 +262,12 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Bucket& 
 
 // Marks the buckets the walk looks into, from the start level, and gives each
 // its slice of scratch, and each of its parts a place in the slice; returns
-// the bucket the walk cannot reach (cut.count when it reaches them all) and,
+// the bucket the walk cannot reach (cut.bucket_count when it reaches them all) and,
 // in `looked`, how many tasks the slices hold.
-static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Parts& part, std::uint32_t& looked)
+static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Part_cut& parts, std::uint32_t& looked)
 {
     looked = 0;
-    for (std::uint32_t b = 0; b < cut.count; ++b) {
+    for (std::uint32_t b = 0; b < cut.bucket_count; ++b) {
         Bucket& bucket = buckets[b];
         if (bucket.size == 0)
             continue;
@@ -274,36 +276,36 @@ static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Parts& p
         bucket.looked_into = !takes_whole(level, cut.highest(b), bucket);
         if (bucket.looked_into) {
             bucket.start = looked;
-            for (std::uint32_t p = part.first_of(b); p < part.end_of(b); ++p)
-                looked += std::exchange(parts[p], looked);
+            for (std::uint32_t p = parts.first_of(b); p < parts.end_of(b); ++p)
+                looked += std::exchange(part_fill[p], looked);
         }
         level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
     }
-    return cut.count;
+    return cut.bucket_count;
 }
 
 std::int32_t count_in_order(std::int64_t level, std::int32_t count)
 {
     if (count < 1)
         return 0;
-    const auto tasks = static_cast<std::uint32_t>(count);
+    const auto total = static_cast<std::uint32_t>(count);
     Entry* const first = entries + 1;
-    const Key_range range = scan_keys(first, tasks);
+    const Key_range range = scan_keys(first, total);
     if (range.sorted)
         return count_solved(level, count);
 
-    const int bits = static_cast<int>(std::bit_width(std::max(1u, tasks >> bucket_tasks_bits)));
+    const int bits = static_cast<int>(std::bit_width(std::max(1u, total >> bucket_tasks_bits)));
     const Key_cut cut(range, std::min(count_bucket_bits, bits));
     const Key_cut part_cut(range, std::min(count_bucket_bits, bits) + part_bits);
-    const Parts part{part_cut, cut.shift - part_cut.shift};
-    add_up_buckets(first, tasks, cut, part);
+    const Part_cut parts{part_cut, cut.shift - part_cut.shift};
+    add_up_buckets(first, total, cut, parts);
     std::uint32_t looked = 0;
-    const std::uint32_t unreached = plan(level, cut, part, looked);
+    const std::uint32_t unreached = plan(level, cut, parts, looked);
     if (looked > 0)
-        for (std::uint32_t i = 0; i < tasks; ++i) {
-            const std::uint32_t p = part.cut.of(first[i]);
-            if (buckets[part.bucket_of(p)].looked_into)
-                scratch[parts[p]++] = first[i];
+        for (std::uint32_t i = 0; i < total; ++i) {
+            const std::uint32_t p = parts.cut.of(first[i]);
+            if (buckets[parts.bucket_of(p)].looked_into)
+                scratch[part_fill[p]++] = first[i];
         }
 
     // From here on first[] serves the sort as its second array.
@@ -317,8 +319,8 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count)
         }
         // Each part of the slice, which now ends where its next free place
         // is, sorted into first[] at the same places.
-        for (std::uint32_t p = part.first_of(b), start = bucket.start; p < part.end_of(b); start = parts[p++])
-            sort_range(scratch + start, first + start, parts[p] - start, true);
+        for (std::uint32_t p = parts.first_of(b), start = bucket.start; p < parts.end_of(b); start = part_fill[p++])
+            sort_range(scratch + start, first + start, part_fill[p] - start, true);
         const Entry* const slice = first + bucket.start;
         const std::uint32_t taken = take_in_order(slice, bucket.size, level);
         solved += taken;

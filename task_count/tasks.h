@@ -24,5 +24,6 @@ void sort_entries(std::int32_t count);
 std::int32_t count_solved(std::int64_t level, std::int32_t count);
 
 // What count_solved returns after sort_entries, with only the tasks the
-// count looks into put in order. Leaves entries in no set order.
+// count looks into put in order. Uses entries as room for that order: they
+// no longer hold the tasks afterwards.
 std::int32_t count_in_order(std::int64_t level, std::int32_t count);

@@ -147,7 +147,8 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 // and fall one short early on (every group planned, few reached), that stop
 // part way, that clear every requirement but dip on negative rewards, that
 // wrap past the greatest value, sums of rewards past 64 bits, and tasks all
-// in one group but one (a group too big for insertion sort).
+// in one group but one (a group too big to place by ranks, sorted by
+// distribution).
 TEST(Tasks, CountInOrderAgreesWithExchangeSort)
 {
     std::mt19937_64 rng(41);
