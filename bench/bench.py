@@ -8,7 +8,9 @@ It first prints what fresh memory costs on this machine. For every command
 it prints the medians of wall time, CPU time (user + system), fresh pages
 touched (minor page faults) and resident memory, from the child's resource
 usage; then the program's ratios to its baselines and whether it meets its
-targets.
+targets. Before it times a program on an input it checks the program's
+answer against the plain version's (and the earlier build's too), and stops,
+naming the input, where they differ.
 
 usage: bench.py BIN_DIR BENCH_DIR RUNS [ONLY] [--before DIR] [--huge-pages MODE]
   ONLY          time only the programs whose names hold it
@@ -239,6 +241,35 @@ def measure(commands, folder, runs):
     return [Cost(s, resident_kib(argv, folder)) for s, argv in zip(samples, commands)]
 
 
+ANSWER_FILES = {"pawns.in": "pawns.out", "solving.in": "solving.out"}
+
+
+def answer_of(argv, folder, answer_file):
+    """What one run of argv in folder writes to its answer file, or, for a
+    command that prints its answer, to standard output; the line end aside."""
+    os.chdir(folder)
+    if os.path.exists(answer_file):
+        os.remove(answer_file)
+    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if os.path.exists(answer_file):
+        with open(answer_file, "rb") as f:
+            return done.returncode, f.read().rstrip(b"\r\n")
+    return done.returncode, done.stdout.rstrip(b"\r\n")
+
+
+def check_answers(row, folder, programs, expected_argv):
+    """Stops the bench, naming the input, where a program's answer differs
+    from the plain one: a wrong program posts no figures."""
+    answer_file = ANSWER_FILES[row.file_name]
+    expected = answer_of(expected_argv, folder, answer_file)
+    for argv in programs:
+        got = answer_of(argv, folder, answer_file)
+        if got != expected:
+            sys.exit(f"{argv[0]} on {row.program} {row.name} ({os.path.join(folder, row.file_name)}): answers "
+                     f"{got[1].decode(errors='replace')!r} with status {got[0]}, the plain version "
+                     f"{expected[1].decode(errors='replace')!r} with status {expected[0]}")
+
+
 def make_folder(root, name, file_name, text):
     folder = os.path.join(root, name.replace(" ", "-").replace(",", ""))
     os.mkdir(folder)
@@ -276,8 +307,9 @@ def memory_costs(page_cost, root, runs):
 class Row:
     """One program on one input: the commands timed together, then the verdicts."""
 
-    def __init__(self, program, name, file_name, make, floor, target, extra=()):
+    def __init__(self, program, name, file_name, make, floor, target, plain, extra=()):
         self.program, self.name, self.file_name, self.make = program, name, file_name, make
+        self.plain = plain  # the argv of the plain version whose answer the program's must match
         self.floor = floor  # the floor's argv, without "huge"
         self.target = target  # (most time over the least floor, over the ordinary floor or None)
         self.extra = list(extra)  # (label, argv) of further baselines
@@ -318,15 +350,17 @@ def main():
     cat = [shutil.which("cat")]
     tool = lambda name: os.path.join(bench_dir, name)
 
+    plain_pawns = lambda program: [tool("plain_answer"), program]
     rows = [Row("pawn_reach", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                (PAWNS_TARGET, None)),
+                (PAWNS_TARGET, None), plain_pawns("pawn_reach")),
             Row("pawn_quick", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                (PAWNS_TARGET, None))]
-    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], (PAWNS_TARGET, None))
+                (PAWNS_TARGET, None), plain_pawns("pawn_quick"))]
+    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], (PAWNS_TARGET, None),
+                 plain_pawns("pawn_sim"))
              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
                                 ("dense field", dense_field), ("all enemies", all_enemies)]]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
-                 [("plain", [tool("plain_tasks")])]) for name, make, kind in TASK_SHAPES]
+                 [tool("plain_tasks")], [("plain", [tool("plain_tasks")])]) for name, make, kind in TASK_SHAPES]
     rows = [r for r in rows if args.only in r.program]
 
     saved_mode = huge_page_mode()
@@ -344,6 +378,10 @@ def main():
             for row in rows:
                 folder, size = make_folder(root, f"{row.program} {row.name}", row.file_name, row.make(rng))
                 row.input = os.path.join(folder, row.file_name)
+                programs = [[os.path.join(bin_dir, row.program)]]
+                if before_dir:
+                    programs.append([os.path.join(before_dir, row.program)])
+                check_answers(row, folder, programs, row.plain)
                 commands = [[os.path.join(bin_dir, row.program)], row.floor, row.floor + ["huge"]]
                 commands += [argv for _, argv in row.extra] + [cat + [row.file_name]]
                 if before_dir:
