@@ -1,6 +1,7 @@
 """Times each program on its largest inputs as a user runs it, a fresh process
 on a file, beside baselines measured in the same run: the floors of any
-correct run (storage in ordinary pages and in huge pages), the plain program
+correct run (storage in ordinary pages and in huge pages; for task_count also
+the read floor, which only reads its file), the plain program
 a user would write instead (for task_count), cat, and optionally the same
 programs of an earlier build.
 
@@ -97,6 +98,13 @@ def short_values(rng):
     return tasks_text(requirements, rewards, 500000)
 
 
+def nine_digits(rng):
+    """Requirements and rewards of nine digits, a level that takes about half."""
+    requirements = [rng.randint(10**8, 10**9 - 1) for _ in range(100000)]
+    rewards = [rng.randint(-(10**9 - 1), 10**9 - 1) for _ in range(100000)]
+    return tasks_text(requirements, rewards, 5 * 10**8)
+
+
 def equal_short(rng):
     """Every requirement the same one digit, rewards up to a thousand."""
     return tasks_text([7] * 100000, [rng.randint(0, 1000) for _ in range(100000)], 7)
@@ -170,6 +178,7 @@ TASK_SHAPES = [
     ("reverse sorted", lambda rng: tasks_text(sorted(twelve_digits(rng), reverse=True), twelve_digits(rng)),
      "whole"),
     ("short values", short_values, "stop"),
+    ("nine digits", nine_digits, "stop"),
     ("equal, short", equal_short, "whole"),
     ("climb broken early", climb_broken_early, "stop"),
     ("climb", lambda rng: climb(rng, False), "order"),
@@ -185,6 +194,11 @@ TASK_TARGETS = {"whole": (1.15, 0.6), "stop": (1.1, 0.6), "order": (1.4, 0.7)}
 PAWNS_TARGET = 1.2
 # Fresh pages a program may touch beyond its least floor's.
 PAGES_OVER = 40
+# task_count: most time over the read floor on any input, most time of an
+# input it must order whole over the 12-13 digit input's, most fresh pages.
+OVER_READ = 1.5
+ORDER_OVER_PLAIN_INPUT = 1.15
+TASK_PAGES = 60
 # Slower than the earlier build beyond this is a loss, not noise.
 NOISE = 1.03
 
@@ -307,8 +321,9 @@ def memory_costs(page_cost, root, runs):
 class Row:
     """One program on one input: the commands timed together, then the verdicts."""
 
-    def __init__(self, program, name, file_name, make, floor, target, plain, extra=()):
+    def __init__(self, program, name, file_name, make, floor, target, plain, extra=(), kind=None):
         self.program, self.name, self.file_name, self.make = program, name, file_name, make
+        self.kind = kind  # for task_count, what the input asks of the count (TASK_SHAPES)
         self.plain = plain  # the argv of the plain version whose answer the program's must match
         self.floor = floor  # the floor's argv, without "huge"
         self.target = target  # (most time over the least floor, over the ordinary floor or None)
@@ -316,7 +331,7 @@ class Row:
         self.input = None  # the input file, once made
 
 
-def judge(row, ours, floor, huge_floor, extras, before):
+def judge(row, ours, floor, huge_floor, extras, before, reference):
     """The verdicts on one row, and what it missed."""
     least = min(floor, huge_floor, key=lambda c: c.ms)
     most_least, most_floor = row.target
@@ -327,6 +342,12 @@ def judge(row, ours, floor, huge_floor, extras, before):
     for label, cost in extras:
         if label == "plain":
             checks.append(("< plain", ours.ms < cost.ms))
+        if label == "read":
+            checks.append((f"<= {OVER_READ} x read floor", ours.ms <= OVER_READ * cost.ms))
+    if row.program == "task_count":
+        checks.append((f"pages <= {TASK_PAGES}", ours.pages <= TASK_PAGES))
+        if row.kind == "order" and reference is not None:
+            checks.append((f"<= {ORDER_OVER_PLAIN_INPUT} x 12-13 digits", ours.ms <= ORDER_OVER_PLAIN_INPUT * reference.ms))
     if before is not None:
         checks.append((f"<= {NOISE} x before", ours.ms <= NOISE * before.ms))
     return least, checks
@@ -360,7 +381,8 @@ def main():
              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
                                 ("dense field", dense_field), ("all enemies", all_enemies)]]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
-                 [tool("plain_tasks")], [("plain", [tool("plain_tasks")])]) for name, make, kind in TASK_SHAPES]
+                 [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")])], kind)
+             for name, make, kind in TASK_SHAPES]
     rows = [r for r in rows if args.only in r.program]
 
     saved_mode = huge_page_mode()
@@ -368,6 +390,7 @@ def main():
         with open(THP, "w") as f:
             f.write(args.huge_pages)
     missed = []
+    reference = None  # task_count on its first input, 12-13 digits
     try:
         with tempfile.TemporaryDirectory() as root:
             print(f"medians of {args.runs} runs each, fresh processes on the same file; pages are minor page "
@@ -390,7 +413,9 @@ def main():
                 ours, floor, huge_floor = costs[:3]
                 extras = list(zip([label for label, _ in row.extra] + ["cat"], costs[3:3 + len(row.extra) + 1]))
                 before = costs[-1] if before_dir else None
-                least, checks = judge(row, ours, floor, huge_floor, extras, before)
+                least, checks = judge(row, ours, floor, huge_floor, extras, before, reference)
+                if row.program == "task_count" and reference is None:
+                    reference = ours
                 others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras)
                 if before:
                     others += f" before {before.ms:.2f} ({before.pages:.0f} pages, {before.rss:.0f} KiB)"

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_tools.sh build
 cmake --preset release >/dev/null
-cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count task_floor pawns_floor plain_tasks plain_answer \
+cmake --build --preset release --target pawn_reach pawn_sim pawn_quick task_count read_floor task_floor pawns_floor plain_tasks plain_answer \
     page_cost resident >/dev/null
 # The in-process bench of the game, where Google Benchmark is installed:
 # bench.py runs it on the boards it makes.

@@ -118,8 +118,8 @@ void expect_unreadable_input(const char* what, const std::function<void(Work_dir
 
 TEST(TaskFiles, InputThatCannotBeRead)
 {
-    expect_unreadable_input(
-        "missing", [](Work_dir&) {}, std::strerror(ENOENT));
+    const auto leave_it_missing = [](Work_dir&) {};
+    expect_unreadable_input("missing", leave_it_missing, std::strerror(ENOENT));
     expect_unreadable_input(
         "a folder", [](Work_dir& dir) { std::filesystem::create_directory(dir.path() / "pawns.in"); },
         std::strerror(platform.cannot_read_folder));

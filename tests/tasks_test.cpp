@@ -19,6 +19,13 @@ namespace {
 
 using plain::sorted_like_exchange;
 
+// A task, written as a call so that a table of lambdas making tasks is laid
+// out alike by every clang-format.
+Entry entry(std::int64_t requirement, std::int64_t reward)
+{
+    return {requirement, reward};
+}
+
 // Where entries 1..expected.size() first differ from expected, task for
 // task; empty when they are the same.
 std::string difference_from(const std::vector<Entry>& expected)
@@ -160,70 +167,34 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
         std::function<std::int64_t(int)> level;
     };
     const std::vector<Shape> shapes = {
-        {"climbing just ahead",
-         [&](int i, int) {
-             return Entry{10 * std::int64_t{i}, 10};
-         },
+        {"climbing just ahead", [&](int i, int) { return entry(10 * std::int64_t{i}, 10); },
          [&](int) { return std::int64_t{0}; }},
-        {"taken whole, then climbing",
-         [&](int i, int n) {
-             return Entry{10 * std::int64_t{i}, i < n / 2 ? 0 : 10};
-         },
+        {"taken whole, then climbing", [&](int i, int n) { return entry(10 * std::int64_t{i}, i < n / 2 ? 0 : 10); },
          [&](int n) { return 10 * std::int64_t{n / 2}; }},
         {"climbing, one short early",
          [&](int i, int) {
-             return Entry{10 * std::int64_t{i}, i == 5 ? 9 : i == 6 ? 11 : 10};
+             return entry(10 * std::int64_t{i}, i == 5 ? 9 : i == 6 ? 11 : 10);
          },
          [&](int) { return std::int64_t{0}; }},
-        {"clustered, one far",
-         [&](int i, int n) {
-             return Entry{i + 1 == n ? INT64_MAX / 2 : std::int64_t{i}, 1};
-         },
+        {"clustered, one far", [&](int i, int n) { return entry(i + 1 == n ? INT64_MAX / 2 : std::int64_t{i}, 1); },
          [&](int) { return std::int64_t{0}; }},
-        {"climbing, a few short",
-         [&](int i, int) {
-             return Entry{10 * std::int64_t{i}, 10 - (below(50) == 0)};
-         },
+        {"climbing, a few short", [&](int i, int) { return entry(10 * std::int64_t{i}, 10 - (below(50) == 0)); },
          [&](int) { return below(20); }},
-        {"stops part way",
-         [&](int, int n) {
-             return Entry{below(1000 * n), below(900)};
-         },
+        {"stops part way", [&](int, int n) { return entry(below(1000 * n), below(900)); },
          [&](int) { return below(5000); }},
-        {"clears all, dipping",
-         [&](int, int n) {
-             return Entry{below(100 * n), below(2000) - 1000};
-         },
+        {"clears all, dipping", [&](int, int n) { return entry(below(100 * n), below(2000) - 1000); },
          [&](int n) { return 100 * std::int64_t{n} + below(100000); }},
-        {"dips below",
-         [&](int, int n) {
-             return Entry{below(100 * n), below(2000) - 1000};
-         },
+        {"dips below", [&](int, int n) { return entry(below(100 * n), below(2000) - 1000); },
          [&](int n) { return 100 * std::int64_t{n} + below(20000) - 10000; }},
-        {"wraps past the top",
-         [&](int, int) {
-             return Entry{below(1000), INT64_MAX / 16 + below(1000)};
-         },
+        {"wraps past the top", [&](int, int) { return entry(below(1000), INT64_MAX / 16 + below(1000)); },
          [&](int) { return INT64_MAX - below(INT64_MAX / 2); }},
-        {"sums past 64 bits",
-         [&](int, int) {
-             return Entry{below(1000) - 500, any()};
-         },
+        {"sums past 64 bits", [&](int, int) { return entry(below(1000) - 500, any()); },
          [&](int) { return INT64_MAX - below(1000); }},
-        {"whole range",
-         [&](int, int) {
-             return Entry{any(), any()};
-         },
-         [&](int) { return any(); }},
+        {"whole range", [&](int, int) { return entry(any(), any()); }, [&](int) { return any(); }},
         {"twelve digits",
-         [&](int, int) {
-             return Entry{below(11000000000000) - 1000000000000, below(11000000000000) - 1000000000000};
-         },
+         [&](int, int) { return entry(below(11000000000000) - 1000000000000, below(11000000000000) - 1000000000000); },
          [&](int) { return below(1000000000000); }},
-        {"few distinct, level on one",
-         [&](int, int) {
-             return Entry{below(4) * 1000, below(3) - 1};
-         },
+        {"few distinct, level on one", [&](int, int) { return entry(below(4) * 1000, below(3) - 1); },
          [&](int) { return below(4) * 1000; }},
     };
     int lists = 0, expected_lists = 0;
