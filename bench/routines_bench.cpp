@@ -74,7 +74,9 @@ BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_task
 // The count in file order, from level 0.
 void count_tasks_in_order(benchmark::State& state)
 {
-    on_fresh_tasks(state, [](std::int32_t count) { benchmark::DoNotOptimize(count_in_order(0, count)); });
+    on_fresh_tasks(state, [](std::int32_t count) {
+        benchmark::DoNotOptimize(count_in_order(0, count, key_range(entries + 1, static_cast<std::uint32_t>(count))));
+    });
 }
 BENCHMARK(count_tasks_in_order)->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 static std::int32_t N;
 static std::int64_t level;
 static std::int32_t solved;
+static Key_range keys;
 
 // The report of the failure that ended the run; its status is 0 until one does.
 static Task_answer failure;
@@ -97,10 +98,16 @@ static bool read_tasks()
                       range_check_error, N, max_tasks, task_input_file);
         return false;
     }
-    for (std::int32_t i = 1; i <= N; ++i)
+    // The count needs the requirements' range and whether they stand in
+    // order: found here, while each is at hand, rather than by a pass of
+    // its own.
+    keys = Key_range{};
+    for (std::int32_t i = 1; i <= N; ++i) {
         if (!read_value(entries[i].requirement, INT64_MIN, INT64_MAX, 64, "requirement", i) ||
             !read_value(entries[i].reward, INT64_MIN, INT64_MAX, 64, "reward", i))
             return false;
+        keys.add(sort_key(entries[i]));
+    }
     return true;
 }
 
@@ -110,7 +117,7 @@ Task_answer solve_tasks()
     level = 0;
     if (!read_tasks())
         return failure;
-    solved = count_in_order(level, N);
+    solved = count_in_order(level, N, keys);
     // The answer's line end is CR LF on every platform: the file is written as bytes.
     Task_answer answer{0, {}};
     std::snprintf(answer.text, sizeof answer.text, "%d\r\n", solved);

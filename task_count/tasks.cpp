@@ -80,12 +80,6 @@ static constexpr Bucket (&buckets)[1 << count_bucket_bits] = storage.value.bucke
 static constexpr std::uint32_t (&part_fill)[1 << (count_bucket_bits + part_bits)] = storage.value.part_fill;
 static constexpr Entry (&scratch)[max_tasks] = storage.value.scratch;
 
-// The requirement as an unsigned key in the same order: the sign bit flipped.
-static std::uint64_t sort_key(const Entry& e)
-{
-    return static_cast<std::uint64_t>(e.requirement) ^ (std::uint64_t{1} << 63);
-}
-
 static std::int64_t as_requirement(std::uint64_t key)
 {
     return static_cast<std::int64_t>(key ^ (std::uint64_t{1} << 63));
@@ -96,20 +90,11 @@ static std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(reward));
 }
 
-struct Key_range {
-    std::uint64_t low, high;
-    bool sorted;  // the keys already stand in order
-};
-
-static Key_range scan_keys(const Entry* first, std::uint32_t count)
+Key_range key_range(const Entry* first, std::uint32_t count)
 {
-    Key_range range{sort_key(first[0]), sort_key(first[0]), true};
-    for (std::uint32_t i = 1; i < count; ++i) {
-        const std::uint64_t key = sort_key(first[i]);
-        range.sorted = range.sorted && key >= sort_key(first[i - 1]);
-        range.low = std::min(range.low, key);
-        range.high = std::max(range.high, key);
-    }
+    Key_range range;
+    for (std::uint32_t i = 0; i < count; ++i)
+        range.add(sort_key(first[i]));
     return range;
 }
 
@@ -168,7 +153,7 @@ static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool int
             std::copy_n(spare, count, tasks);
         return;
     }
-    const Key_range range = scan_keys(tasks, count);
+    const Key_range range = key_range(tasks, count);
     if (range.sorted) {
         if (into_spare)
             std::copy_n(tasks, count, spare);
@@ -284,13 +269,12 @@ static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Part_cut
     return cut.bucket_count;
 }
 
-std::int32_t count_in_order(std::int64_t level, std::int32_t count)
+std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_range& range)
 {
     if (count < 1)
         return 0;
     const auto total = static_cast<std::uint32_t>(count);
     Entry* const first = entries + 1;
-    const Key_range range = scan_keys(first, total);
     if (range.sorted)
         return count_solved(level, count);
 

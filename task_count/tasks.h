@@ -23,7 +23,34 @@ void sort_entries(std::int32_t count);
 // many it took.
 std::int32_t count_solved(std::int64_t level, std::int32_t count);
 
+// A requirement as an unsigned key in the same order: the sign bit flipped.
+inline std::uint64_t sort_key(const Entry& e)
+{
+    return static_cast<std::uint64_t>(e.requirement) ^ (std::uint64_t{1} << 63);
+}
+
+// The keys of a list of tasks: the least, the greatest, and whether they
+// stand in order. Built a key at a time, so that the reader can build it as
+// it reads, with no pass of its own.
+struct Key_range {
+    std::uint64_t low = ~std::uint64_t{0}, high = 0;
+    bool sorted = true;
+    std::uint64_t last = 0;  // the key added last
+
+    void add(std::uint64_t key)
+    {
+        sorted = sorted && key >= last;
+        last = key;
+        low = key < low ? key : low;
+        high = key > high ? key : high;
+    }
+};
+
+// The keys of first[0, count), by one pass.
+Key_range key_range(const Entry* first, std::uint32_t count);
+
 // What count_solved returns after sort_entries, with only the tasks the
-// count looks into put in order. Uses entries as room for that order: they
+// count looks into put in order. `range` is the key range of entries
+// 1..count. Uses entries as room for that order: they
 // no longer hold the tasks afterwards.
-std::int32_t count_in_order(std::int64_t level, std::int32_t count);
+std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_range& range);

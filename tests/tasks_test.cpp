@@ -71,7 +71,8 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         std::vector<Entry> tasks = unsorted;
         const auto count = static_cast<std::int32_t>(tasks.size());
         std::copy(tasks.begin(), tasks.end(), entries + 1);
-        ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
+        ASSERT_EQ(count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count))),
+                  plain::count_taken(level, sorted_like_exchange(tasks)))
             << "round " << checked;
         std::copy(tasks.begin(), tasks.end(), entries + 1);
         plain::exchange_sort(tasks);
@@ -91,7 +92,9 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
     std::copy(tasks.begin(), tasks.end(), entries + 1);
     const std::vector<Entry> sorted = sorted_like_exchange(tasks);
     const std::int32_t expected = plain::count_taken(level, sorted);
-    if (const std::int32_t got = count_in_order(level, count); got != expected)
+    if (const std::int32_t got =
+            count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count)));
+        got != expected)
         return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
     std::copy(tasks.begin(), tasks.end(), entries + 1);
     sort_entries(count);
@@ -207,7 +210,8 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
                 std::shuffle(tasks.begin(), tasks.end(), rng);
                 const std::int64_t level = shape.level(count);
                 std::copy(tasks.begin(), tasks.end(), entries + 1);
-                ASSERT_EQ(count_in_order(level, count), plain::count_taken(level, sorted_like_exchange(tasks)))
+                ASSERT_EQ(count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count))),
+                          plain::count_taken(level, sorted_like_exchange(tasks)))
                     << shape.name << ", " << count << " tasks, round " << round;
             }
     for (int count : {1, 2, 63, 64, 65, 700, 3000, 8000, 20000, max_tasks})
@@ -246,7 +250,8 @@ TEST(Tasks, EveryListOfFewTasks)
                     std::copy(sorted.begin(), sorted.end(), entries + 1);
                     ASSERT_EQ(count_solved(level, size), expected) << "list " << code << " of " << size;
                     std::copy(tasks.begin(), tasks.end(), entries + 1);
-                    ASSERT_EQ(count_in_order(level, size), expected)
+                    ASSERT_EQ(count_in_order(level, size, key_range(entries + 1, static_cast<std::uint32_t>(size))),
+                              expected)
                         << "list " << code << " of " << size << ", level " << level;
                 }
             }
