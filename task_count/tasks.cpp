@@ -44,6 +44,9 @@ static constexpr int bucket_tasks_bits = 6;
 static constexpr int count_bucket_bits = 10;
 static constexpr int part_bits = 4;
 static constexpr int sort_bucket_bits = 8;
+// The count's first round gathers the buckets that start within the first
+// 1 / 2^early_bits of the tasks it looks into.
+static constexpr int early_bits = 4;
 // Up to this many tasks, placing each by its rank is quicker than another
 // distribution.
 static constexpr std::uint32_t small_range = 24;
@@ -269,6 +272,18 @@ static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Part_cut
     return cut.bucket_count;
 }
 
+// Copies the tasks of the buckets looked into in [from, to) to their places
+// in scratch, in file order.
+static void gather(const Entry* first, std::uint32_t total, const Part_cut& parts, std::uint32_t from, std::uint32_t to)
+{
+    for (std::uint32_t i = 0; i < total; ++i) {
+        const std::uint32_t p = parts.cut.of(first[i]);
+        const std::uint32_t b = parts.bucket_of(p);
+        if (b - from < to - from && buckets[b].looked_into)
+            scratch[part_fill[p]++] = first[i];
+    }
+}
+
 std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_range& range)
 {
     if (count < 1)
@@ -285,14 +300,23 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_ra
     add_up_buckets(first, total, cut, parts);
     std::uint32_t looked = 0;
     const std::uint32_t unreached = plan(level, cut, parts, looked);
-    if (looked > 0)
-        for (std::uint32_t i = 0; i < total; ++i) {
-            const std::uint32_t p = parts.cut.of(first[i]);
-            if (buckets[parts.bucket_of(p)].looked_into)
-                scratch[part_fill[p]++] = first[i];
-        }
 
-    // From here on first[] serves the sort as its second array.
+    // Two rounds where they pay: the first gathers only the buckets whose
+    // slices start within the first 1 / 2^early_bits of the tasks and sorts
+    // them into the rest of scratch, so first[] stays whole for the second,
+    // which gathers the others only when the walk gets to them. A count that
+    // stops early then copies (and touches the pages of) a few tasks, not all.
+    std::uint32_t split = unreached, early = looked;
+    for (std::uint32_t b = 0; b < unreached; ++b)
+        if (buckets[b].looked_into && buckets[b].start >= total >> early_bits) {
+            split = b;
+            early = buckets[b].start;
+            break;
+        }
+    const bool two_rounds = split < unreached && early > 0 && 2 * early <= max_tasks;
+    if (looked > 0)
+        gather(first, total, parts, 0, two_rounds ? split : unreached);
+
     std::uint32_t solved = 0;
     for (std::uint32_t b = 0; b < unreached; ++b) {
         const Bucket& bucket = buckets[b];
@@ -301,12 +325,15 @@ std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_ra
             level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
             continue;
         }
+        if (two_rounds && b == split)
+            gather(first, total, parts, split, unreached);
         // Each part of the slice, which now ends where its next free place
-        // is, sorted into first[] at the same places.
+        // is, sorted at the same places into the rest of scratch in the first
+        // round, and into first[] once every task is gathered.
+        Entry* const sorted = two_rounds && b < split ? scratch + early : first;
         for (std::uint32_t p = parts.first_of(b), start = bucket.start; p < parts.end_of(b); start = part_fill[p++])
-            sort_range(scratch + start, first + start, part_fill[p] - start, true);
-        const Entry* const slice = first + bucket.start;
-        const std::uint32_t taken = take_in_order(slice, bucket.size, level);
+            sort_range(scratch + start, sorted + start, part_fill[p] - start, true);
+        const std::uint32_t taken = take_in_order(sorted + bucket.start, bucket.size, level);
         solved += taken;
         if (taken < bucket.size)
             break;
