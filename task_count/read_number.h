@@ -118,8 +118,10 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     // Wraps past 19 digits: such a value is read again, carefully.
     std::uint64_t magnitude = 0;
     p = number_digits::read_run(p, magnitude);
-    const std::uint64_t most = (std::uint64_t{1} << 63) - !negative;
-    const auto result = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+    // Without a branch: signs follow no pattern a predictor could learn.
+    const std::uint64_t sign = 0 - std::uint64_t{negative};
+    const std::uint64_t most = (std::uint64_t{1} << 63) - 1 - sign;
+    const auto result = static_cast<std::int64_t>((magnitude ^ sign) - sign);
     if (p == digits || p - digits > 19 || magnitude > most || !is_number_white(*p) || result < min || result > max) {
         read_position.next = token;
         return read_number_carefully(value, min, max);

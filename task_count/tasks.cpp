@@ -73,15 +73,16 @@ struct Task_storage {
     // looked into, the next free place of each part in scratch.
     std::uint32_t part_fill[1 << (count_bucket_bits + part_bits)];
     // The tasks the count looks into, bucket by bucket; the sort's second
-    // array for entries.
-    Entry scratch[max_tasks];
+    // array for entries. The last slot takes the tasks a gather leaves out.
+    Entry scratch[max_tasks + 1];
 };
 static Huge_pages<Task_storage> storage;
 static const Huge_pages_hint storage_hint(storage);
 Entry (&entries)[max_tasks + 1] = storage.value.entries;
 static constexpr Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
 static constexpr std::uint32_t (&part_fill)[1 << (count_bucket_bits + part_bits)] = storage.value.part_fill;
-static constexpr Entry (&scratch)[max_tasks] = storage.value.scratch;
+static constexpr Entry (&scratch)[max_tasks + 1] = storage.value.scratch;
+static constexpr std::uint32_t discarded = max_tasks;
 
 static std::int64_t as_requirement(std::uint64_t key)
 {
@@ -273,14 +274,17 @@ static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Part_cut
 }
 
 // Copies the tasks of the buckets looked into in [from, to) to their places
-// in scratch, in file order.
+// in scratch, in file order. Without a branch on the task: which ones go is
+// as random as the file's order, so every task is stored, the others to a
+// slot past the end that nothing reads.
 static void gather(const Entry* first, std::uint32_t total, const Part_cut& parts, std::uint32_t from, std::uint32_t to)
 {
     for (std::uint32_t i = 0; i < total; ++i) {
         const std::uint32_t p = parts.cut.of(first[i]);
         const std::uint32_t b = parts.bucket_of(p);
-        if (b - from < to - from && buckets[b].looked_into)
-            scratch[part_fill[p]++] = first[i];
+        const bool goes = buckets[b].looked_into & (b - from < to - from);
+        scratch[goes ? part_fill[p] : discarded] = first[i];
+        part_fill[p] += goes;
     }
 }
 
