@@ -12,10 +12,12 @@
 //    ends the count; a bucket whose sums show that no order of its tasks
 //    could stop it (takes_whole: a sufficient test, not an exact one) is
 //    taken whole; every other bucket is looked into.
-// 3. One pass copies the tasks of the buckets looked into to `scratch`, each
+// 3. A pass copies the tasks of the buckets looked into to `scratch`, each
 //    bucket to a slice of its own and each of its parts (up to sixteen equal
 //    cuts of its range, fewer where the keys go no finer) to a place of its
-//    own in the slice, in file order (a counting sort by part).
+//    own in the slice, in file order (a counting sort by part). Where they
+//    are many, in two rounds: the first sixteenth first, the rest when the
+//    walk gets there (count_in_order).
 // 4. The walk. A bucket taken whole adds its sums; a bucket looked into has
 //    its parts sorted when the walk reaches it and is taken task by task,
 //    and its first task out of reach ends the count.
