@@ -98,9 +98,14 @@ if [ "$scope" != build ]; then
         need_command node nodejs
     fi
     # Without root the runtime's package is named now, so that one line
-    # names everything.
-    if ! can_install && command -v clang++ >/dev/null 2>&1 && ! clang_has_runtime; then
-        missing+=("libclang-rt-$(clang_major)-dev")
+    # names everything: that of the clang there is, or of the one Debian's
+    # clang package would bring, where apt knows.
+    if ! can_install; then
+        if command -v clang++ >/dev/null 2>&1; then
+            clang_has_runtime || missing+=("libclang-rt-$(clang_major)-dev")
+        elif major=$(clang_major) && [ -n "$major" ]; then
+            missing+=("libclang-rt-$major-dev")
+        fi
     fi
 fi
 install_missing
