@@ -3,6 +3,7 @@
 #include "test_platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -40,7 +41,7 @@ struct Inherited {
 
 }  // namespace
 
-int run_in_folder(const char* program, const fs::path& dir, const fs::path& console, const fs::path& errors)
+static int run_once(const char* program, const fs::path& dir, const fs::path& console, const fs::path& errors)
 {
     const Inherited in(L"NUL", GENERIC_READ, OPEN_EXISTING);
     const Inherited out(console.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
@@ -73,6 +74,21 @@ int run_in_folder(const char* program, const fs::path& dir, const fs::path& cons
     GetExitCodeProcess(child.hProcess, &status);
     CloseHandle(child.hProcess);
     return static_cast<int>(status);
+}
+
+// Under Wine a run is now and then lost before the program starts: status 1,
+// nothing on either stream, no file touched (see docs/testing.md). None of
+// the programs ever ends so: each exit status but 0 comes with a line. Such
+// a run is said on standard error, so it never passes unseen, and made once
+// more; lost twice, it fails the test.
+int run_in_folder(const char* program, const fs::path& dir, const fs::path& console, const fs::path& errors)
+{
+    const int status = run_once(program, dir, console, errors);
+    if (status != 1 || fs::file_size(console) != 0 || fs::file_size(errors) != 0)
+        return status;
+    std::fprintf(stderr, "%s in %s: status 1 with no output, a run lost before it started; running it again\n", program,
+                 dir.string().c_str());
+    return run_once(program, dir, console, errors);
 }
 
 // Windows makes no link to a device, so a build whose tests run under Wine
