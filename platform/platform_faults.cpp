@@ -3,8 +3,8 @@
 // operation fail in turn. Linked only into task_count_faults, for the tests.
 //   PLATFORM_FAIL_CALL=n   the n-th file call fails, counting from 1 (none when unset)
 //   PLATFORM_FAIL_ERROR=e  with error code e (5 when unset)
-// Each file call is named on standard error as it is made, so that a test
-// sees how many calls a run makes and which.
+// Each file call is named on standard error, a text line each, as it is
+// made, so that a test sees how many calls a run makes and which.
 
 #include "platform.h"
 

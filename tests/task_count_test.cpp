@@ -178,7 +178,7 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
     for (const Input& input : inputs) {
         std::string trace;
         for (const std::string& call : input.calls)
-            trace += call + "\n";
+            trace += text_line(call);
         set_environment("PLATFORM_FAIL_CALL", "0");
         const Answered_run clean = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
         ASSERT_EQ(clean.status, 0) << input.what;
