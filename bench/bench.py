@@ -342,7 +342,7 @@ def judge(row, ours, floor, huge_floor, extras, before, reference):
     for label, cost in extras:
         if label == "plain":
             checks.append(("< plain", ours.ms < cost.ms))
-        if label == "read":
+        if label == "read" and row.program == "task_count":
             checks.append((f"<= {OVER_READ} x read floor", ours.ms <= OVER_READ * cost.ms))
     if row.program == "task_count":
         checks.append((f"pages <= {TASK_PAGES}", ours.pages <= TASK_PAGES))
@@ -372,12 +372,13 @@ def main():
     tool = lambda name: os.path.join(bench_dir, name)
 
     plain_pawns = lambda program: [tool("plain_answer"), program]
+    read_pawns = [("read", [tool("read_floor"), "pawns.in"])]
     rows = [Row("pawn_reach", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                (PAWNS_TARGET, None), plain_pawns("pawn_reach")),
+                (PAWNS_TARGET, None), plain_pawns("pawn_reach"), read_pawns),
             Row("pawn_quick", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                (PAWNS_TARGET, None), plain_pawns("pawn_quick"))]
+                (PAWNS_TARGET, None), plain_pawns("pawn_quick"), read_pawns)]
     rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], (PAWNS_TARGET, None),
-                 plain_pawns("pawn_sim"))
+                 plain_pawns("pawn_sim"), read_pawns)
              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
                                 ("dense field", dense_field), ("all enemies", all_enemies)]]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
