@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -77,17 +79,29 @@ static int run_once(const char* program, const fs::path& dir, const fs::path& co
 }
 
 // Under Wine a run is now and then lost before the program starts: status 1,
-// nothing on either stream, no file touched (see docs/testing.md). None of
-// the programs ever ends so: each exit status but 0 comes with a line. Such
-// a run is said on standard error, so it never passes unseen, and made once
+// nothing on standard output, no file touched, and on standard error nothing
+// or only Wine's own "wine client error:" line, when a client loses its
+// connection to the Wine server (see docs/testing.md). None of the programs
+// ever ends so: each exit status but 0 comes with a line of its own. Such a
+// run is said on standard error, so it never passes unseen, and made once
 // more; lost twice, it fails the test.
+static bool lost_by_wine(int status, const fs::path& console, const fs::path& errors)
+{
+    if (status != 1 || fs::file_size(console) != 0)
+        return false;
+    std::ifstream stream(errors, std::ios::binary);
+    const std::string said((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    return said.empty() || said.rfind("wine client error:", 0) == 0;
+}
+
 int run_in_folder(const char* program, const fs::path& dir, const fs::path& console, const fs::path& errors)
 {
     const int status = run_once(program, dir, console, errors);
-    if (status != 1 || fs::file_size(console) != 0 || fs::file_size(errors) != 0)
+    if (!lost_by_wine(status, console, errors))
         return status;
-    std::fprintf(stderr, "%s in %s: status 1 with no output, a run lost before it started; running it again\n", program,
-                 dir.string().c_str());
+    std::fprintf(stderr,
+                 "%s in %s: status 1 with no output of its own, a run lost before it started; running it again\n",
+                 program, dir.string().c_str());
     return run_once(program, dir, console, errors);
 }
 
