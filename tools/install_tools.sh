@@ -126,7 +126,7 @@ install_missing
 
 # Fetches a pinned package from the npm registry with npm itself, which knows
 # where its registry is.
-#   npm_fetch SPEC FOLDER   prints the path of the archive npm fetched
+#   npm_fetch PACKAGE@VERSION FOLDER   prints the path of the archive npm fetched
 npm_fetch() {
     (cd "$2" && npm pack --loglevel=error "$1" </dev/null | tail -n 1)
 }
