@@ -52,8 +52,7 @@ void fill_tasks(benchmark::State& state, std::mt19937_64& rng)
     }
 }
 
-// Times routine on tasks filled afresh before each run: the sort and the
-// count both leave them reordered.
+// Times routine on tasks filled afresh before each run, as a run reads them.
 template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine routine)
 {
     std::mt19937_64 rng(1);
@@ -67,7 +66,7 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
 
 void sort_all_tasks(benchmark::State& state)
 {
-    on_fresh_tasks(state, [](std::int32_t count) { sort_entries(count); });
+    on_fresh_tasks(state, [](std::int32_t count) { benchmark::DoNotOptimize(sort_places(count)); });
 }
 BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 

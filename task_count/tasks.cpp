@@ -4,7 +4,7 @@
 // reach, and puts in order only the tasks it looks into:
 //
 // 1. Buckets. The range of the requirements is cut into equal buckets, at
-//    most one per 64 tasks and at most 1024, and one pass adds each bucket
+//    most one per 64 tasks and at most 512, and one pass adds each bucket
 //    up: how many tasks it holds and what their rewards would do to the level.
 // 2. The plan. Taking every task before a bucket leaves the same level in any
 //    order, since the level is a sum modulo 2^64, so the level at each bucket
@@ -12,19 +12,21 @@
 //    ends the count; a bucket whose sums show that no order of its tasks
 //    could stop it (takes_whole: a sufficient test, not an exact one) is
 //    taken whole; every other bucket is looked into.
-// 3. A pass copies the tasks of the buckets looked into to `scratch`, each
-//    bucket to a slice of its own and each of its parts (up to sixteen equal
-//    cuts of its range, fewer where the keys go no finer) to a place of its
-//    own in the slice, in file order (a counting sort by part). Where they
-//    are many, in two rounds: the first sixteenth first, the rest when the
-//    walk gets there (count_in_order).
+// 3. A pass writes the places in entries of the tasks of the buckets looked
+//    into to `places`, each bucket to a slice of its own and each of its
+//    parts (up to 32 equal cuts of its range, fewer where the keys go no
+//    finer) to a place of its own in the slice, in file order (a counting
+//    sort by part). Places, not tasks: four bytes a task, so that all the
+//    count keeps fits in one huge page, or touches few fresh pages without.
 // 4. The walk. A bucket taken whole adds its sums; a bucket looked into has
-//    its parts sorted when the walk reaches it and is taken task by task,
+//    its parts ordered when the walk reaches it and is taken task by task,
 //    and its first task out of reach ends the count.
 //
-// The sort is a stable MSD radix sort: a counting sort by the leading bits of
-// the keys into a second array, the same on each bucket of it, and a few
-// tasks placed by their ranks.
+// A part is ordered by a stable MSD radix sort of its places: a counting sort
+// by the leading bits of their keys into a second array of places, the same
+// on each bucket of it, down to a few hundred places, whose tasks are copied
+// beside each other and sorted there (sort_range: the same radix sort on the
+// tasks themselves, and a few tasks placed by their ranks).
 //
 // Both are checked against the exchange sort of neighbours (a bubble sort)
 // and the one-by-one count in the tests.
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -40,50 +43,61 @@
 
 // The count cuts the tasks into one bucket per 1 << bucket_tasks_bits of them,
 // at most 1 << count_bucket_bits, and each bucket into 1 << part_bits parts;
-// the sort into at most 1 << sort_bucket_bits, few enough that the place each
-// one fills next stays in the cache.
+// the sort into at most 1 << sort_bucket_bits (tasks) or 1 << place_bucket_bits
+// (places), few enough that the place each one fills next stays in the cache.
 static constexpr int bucket_tasks_bits = 6;
-static constexpr int count_bucket_bits = 10;
-static constexpr int part_bits = 4;
+static constexpr int count_bucket_bits = 9;
+static constexpr int part_bits = 5;
 static constexpr int sort_bucket_bits = 8;
-// The count's first round gathers the buckets that start within the first
-// 1 / 2^early_bits of the tasks it looks into.
-static constexpr int early_bits = 4;
+static constexpr int place_bucket_bits = 10;
 // Up to this many tasks, placing each by its rank is quicker than another
 // distribution.
 static constexpr std::uint32_t small_range = 24;
+// Up to this many places, their tasks are copied beside each other and sorted
+// there.
+static constexpr std::uint32_t copied_tasks = 256;
 
 // What a bucket of the count holds, what its tasks would do to the level were
-// they all taken, and what the plan does with it. The sums of the rewards that
-// raise the level and of those that lower it are each held at unknown_sum once
-// they would pass it; the sum of all, with wrap-around, is the same in any
-// order, like the level.
+// they all taken, and whether the plan looks into it. The sums of the rewards
+// that raise the level and of those that lower it are each held at
+// unknown_sum once they would pass it; the sum of all, with wrap-around, is
+// the same in any order, like the level.
 struct Bucket {
     std::uint32_t size;
     bool looked_into;
-    std::uint32_t start;  // where its slice of scratch begins, when looked into
     std::uint64_t gains, losses, net;
 };
 static constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 
 // Fresh memory is what a short run pays most for: all that the order and the
-// count keep lies together in huge pages, what every run touches first.
+// count keep lies together in the first huge page, what every run touches
+// first.
 struct Task_storage {
     Entry entries[max_tasks + 1];
+    // The places in entries of the tasks the count looks into, part by part.
+    // The last slot takes the places a gather leaves out.
+    std::uint32_t places[max_tasks + 1];
     Bucket buckets[1 << count_bucket_bits];
     // How many tasks each part of a bucket holds; then, for the buckets
-    // looked into, the next free place of each part in scratch.
+    // looked into, the next free place of each part in places.
     std::uint32_t part_fill[1 << (count_bucket_bits + part_bits)];
-    // The tasks the count looks into, bucket by bucket; the sort's second
-    // array for entries. The last slot takes the tasks a gather leaves out.
-    Entry scratch[max_tasks + 1];
+    // Tasks copied beside each other to be sorted, and the sort's second array.
+    Entry copied[copied_tasks], copied_spare[copied_tasks];
+    // The second array for ordering more places than that: past the first
+    // huge page, touched only by a part that large.
+    std::uint32_t spare_places[max_tasks];
 };
+static_assert(offsetof(Task_storage, spare_places) <= std::size_t{2} << 20,
+              "what every run touches fits in one 2 MiB huge page");
 static Huge_pages<Task_storage> storage;
 static const Huge_pages_hint storage_hint(storage);
 Entry (&entries)[max_tasks + 1] = storage.value.entries;
+static constexpr std::uint32_t (&places)[max_tasks + 1] = storage.value.places;
 static constexpr Bucket (&buckets)[1 << count_bucket_bits] = storage.value.buckets;
 static constexpr std::uint32_t (&part_fill)[1 << (count_bucket_bits + part_bits)] = storage.value.part_fill;
-static constexpr Entry (&scratch)[max_tasks + 1] = storage.value.scratch;
+static constexpr Entry (&copied)[copied_tasks] = storage.value.copied;
+static constexpr Entry (&copied_spare)[copied_tasks] = storage.value.copied_spare;
+static constexpr std::uint32_t (&spare_places)[max_tasks] = storage.value.spare_places;
 static constexpr std::uint32_t discarded = max_tasks;
 
 static std::int64_t as_requirement(std::uint64_t key)
@@ -180,10 +194,53 @@ static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool int
             sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b], !into_spare);
 }
 
-void sort_entries(std::int32_t count)
+// Sorts the places from[0, count) stably by the requirements of their tasks,
+// into from or, when into_other, into other[0, count); the other array is
+// the second one, as in sort_range. A few hundred are sorted as tasks: each
+// copied beside the others with its place in the reward's stead, sorted, and
+// its place read back.
+static void order_places(std::uint32_t* from, std::uint32_t* other, std::uint32_t count, bool into_other)
 {
+    if (count <= copied_tasks) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            copied[i] = {entries[from[i]].requirement, from[i]};
+        sort_range(copied, copied_spare, count, true);
+        std::uint32_t* const to = into_other ? other : from;
+        for (std::uint32_t i = 0; i < count; ++i)
+            to[i] = static_cast<std::uint32_t>(copied_spare[i].reward);
+        return;
+    }
+    Key_range range;
+    for (std::uint32_t i = 0; i < count; ++i)
+        range.add(sort_key(entries[from[i]]));
+    if (range.sorted) {
+        if (into_other)
+            std::copy_n(from, count, other);
+        return;
+    }
+    // Buckets of about half as many as are copied: most are copied at once.
+    const Key_cut cut(range, std::min(place_bucket_bits, static_cast<int>(std::bit_width(count / (copied_tasks / 2)))));
+    std::uint32_t start[(1 << place_bucket_bits) + 1] = {};
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++start[cut.of(entries[from[i]]) + 1];
+    for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
+        start[b + 1] += start[b];
+    std::uint32_t next[1 << place_bucket_bits];
+    std::copy_n(start, cut.bucket_count, next);
+    for (std::uint32_t i = 0; i < count; ++i)
+        other[next[cut.of(entries[from[i]])]++] = from[i];
+    for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
+        if (start[b + 1] > start[b])
+            order_places(other + start[b], from + start[b], start[b + 1] - start[b], !into_other);
+}
+
+const std::uint32_t* sort_places(std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i)
+        places[i] = static_cast<std::uint32_t>(i + 1);
     if (count > 1)
-        sort_range(entries + 1, scratch, static_cast<std::uint32_t>(count), false);
+        order_places(places, spare_places, static_cast<std::uint32_t>(count), false);
+    return places;
 }
 
 // Takes sorted tasks from first[0, count) while the level reaches them;
@@ -193,6 +250,32 @@ static std::uint32_t take_in_order(const Entry* first, std::uint32_t count, std:
     std::uint32_t taken = 0;
     for (; taken < count && first[taken].requirement <= level; ++taken)
         level = add_wrapping(level, first[taken].reward);
+    return taken;
+}
+
+// Orders the tasks of a part, whose places from[0, count) stand in file
+// order, and takes them while the level reaches them; returns how many. A few
+// hundred are copied beside each other and sorted there; more are ordered by
+// their places and copied a few hundred at a time to be taken.
+static std::uint32_t take_part(std::uint32_t* from, std::uint32_t count, std::int64_t& level)
+{
+    if (count <= copied_tasks) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            copied[i] = entries[from[i]];
+        sort_range(copied, copied_spare, count, true);
+        return take_in_order(copied_spare, count, level);
+    }
+    order_places(from, spare_places, count, false);
+    std::uint32_t taken = 0;
+    for (std::uint32_t start = 0; start < count; start += copied_tasks) {
+        const std::uint32_t size = std::min(copied_tasks, count - start);
+        for (std::uint32_t i = 0; i < size; ++i)
+            copied[i] = entries[from[start + i]];
+        const std::uint32_t taken_here = take_in_order(copied, size, level);
+        taken += taken_here;
+        if (taken_here < size)
+            break;
+    }
     return taken;
 }
 
@@ -220,16 +303,16 @@ struct Part_cut {
     std::uint32_t end_of(std::uint32_t b) const { return std::min((b + 1) << per_bucket_bits, cut.bucket_count); }
 };
 
-static void add_up_buckets(const Entry* first, std::uint32_t count, const Key_cut& cut, const Part_cut& parts)
+static void add_up_buckets(std::uint32_t count, const Key_cut& cut, const Part_cut& parts)
 {
     std::fill_n(buckets, cut.bucket_count, Bucket{});
     std::fill_n(part_fill, parts.cut.bucket_count, 0);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t p = parts.cut.of(first[i]);
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        const std::uint32_t p = parts.cut.of(entries[i]);
         ++part_fill[p];
         Bucket& bucket = buckets[parts.bucket_of(p)];
         // Without a branch: the rewards' signs follow no pattern.
-        const auto reward = static_cast<std::uint64_t>(first[i].reward);
+        const auto reward = static_cast<std::uint64_t>(entries[i].reward);
         const std::uint64_t sign = 0 - (reward >> 63);
         const std::uint64_t magnitude = (reward ^ sign) - sign;
         ++bucket.size;
@@ -252,9 +335,9 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Bucket& 
 }
 
 // Marks the buckets the walk looks into, from the start level, and gives each
-// its slice of scratch, and each of its parts a place in the slice; returns
-// the bucket the walk cannot reach (cut.bucket_count when it reaches them all) and,
-// in `looked`, how many tasks the slices hold.
+// its slice of places, in bucket order, and each of its parts a place in the
+// slice; returns the bucket the walk cannot reach (cut.bucket_count when it
+// reaches them all) and, in `looked`, how many places the slices hold.
 static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Part_cut& parts, std::uint32_t& looked)
 {
     looked = 0;
@@ -265,84 +348,61 @@ static std::uint32_t plan(std::int64_t level, const Key_cut& cut, const Part_cut
         if (level < cut.lowest(b))
             return b;
         bucket.looked_into = !takes_whole(level, cut.highest(b), bucket);
-        if (bucket.looked_into) {
-            bucket.start = looked;
+        if (bucket.looked_into)
             for (std::uint32_t p = parts.first_of(b); p < parts.end_of(b); ++p)
                 looked += std::exchange(part_fill[p], looked);
-        }
         level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
     }
     return cut.bucket_count;
 }
 
-// Copies the tasks of the buckets looked into in [from, to) to their places
-// in scratch, in file order. Without a branch on the task: which ones go is
-// as random as the file's order, so every task is stored, the others to a
+// Writes the places of the tasks of the buckets looked into to their places
+// in `places`, in file order. Without a branch on the task: which ones go is
+// as random as the file's order, so every place is stored, the others to a
 // slot past the end that nothing reads.
-static void gather(const Entry* first, std::uint32_t total, const Part_cut& parts, std::uint32_t from, std::uint32_t to)
+static void gather(std::uint32_t count, const Part_cut& parts)
 {
-    for (std::uint32_t i = 0; i < total; ++i) {
-        const std::uint32_t p = parts.cut.of(first[i]);
-        const std::uint32_t b = parts.bucket_of(p);
-        const bool goes = buckets[b].looked_into & (b - from < to - from);
-        scratch[goes ? part_fill[p] : discarded] = first[i];
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        const std::uint32_t p = parts.cut.of(entries[i]);
+        const bool goes = buckets[parts.bucket_of(p)].looked_into;
+        places[goes ? part_fill[p] : discarded] = i;
         part_fill[p] += goes;
     }
 }
 
 std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_range& range)
 {
-    if (count < 1)
-        return 0;
-    const auto total = static_cast<std::uint32_t>(count);
-    Entry* const first = entries + 1;
-    if (range.sorted)
+    if (count < 1 || range.sorted)
         return count_solved(level, count);
-
-    const int bits = static_cast<int>(std::bit_width(std::max(1u, total >> bucket_tasks_bits)));
-    const Key_cut cut(range, std::min(count_bucket_bits, bits));
-    const Key_cut part_cut(range, std::min(count_bucket_bits, bits) + part_bits);
+    const auto total = static_cast<std::uint32_t>(count);
+    const int bits =
+        std::min(count_bucket_bits, static_cast<int>(std::bit_width(std::max(1u, total >> bucket_tasks_bits))));
+    const Key_cut cut(range, bits);
+    const Key_cut part_cut(range, bits + part_bits);
     const Part_cut parts{part_cut, cut.shift - part_cut.shift};
-    add_up_buckets(first, total, cut, parts);
+    add_up_buckets(total, cut, parts);
     std::uint32_t looked = 0;
     const std::uint32_t unreached = plan(level, cut, parts, looked);
-
-    // Two rounds where they pay: the first gathers only the buckets whose
-    // slices start within the first 1 / 2^early_bits of the tasks and sorts
-    // them into the rest of scratch, so first[] stays whole for the second,
-    // which gathers the others only when the walk gets to them. A count that
-    // stops early then copies (and touches the pages of) a few tasks, not all.
-    std::uint32_t split = unreached, early = looked;
-    for (std::uint32_t b = 0; b < unreached; ++b)
-        if (buckets[b].looked_into && buckets[b].start >= total >> early_bits) {
-            split = b;
-            early = buckets[b].start;
-            break;
-        }
-    const bool two_rounds = split < unreached && early > 0 && 2 * early <= max_tasks;
     if (looked > 0)
-        gather(first, total, parts, 0, two_rounds ? split : unreached);
+        gather(total, parts);
 
     std::uint32_t solved = 0;
-    for (std::uint32_t b = 0; b < unreached; ++b) {
+    for (std::uint32_t b = 0, start = 0; b < unreached; ++b) {
         const Bucket& bucket = buckets[b];
         if (!bucket.looked_into) {
             solved += bucket.size;
             level = add_wrapping(level, static_cast<std::int64_t>(bucket.net));
             continue;
         }
-        if (two_rounds && b == split)
-            gather(first, total, parts, split, unreached);
-        // Each part of the slice, which now ends where its next free place
-        // is, sorted at the same places into the rest of scratch in the first
-        // round, and into first[] once every task is gathered.
-        Entry* const sorted = two_rounds && b < split ? scratch + early : first;
-        for (std::uint32_t p = parts.first_of(b), start = bucket.start; p < parts.end_of(b); start = part_fill[p++])
-            sort_range(scratch + start, sorted + start, part_fill[p] - start, true);
-        const std::uint32_t taken = take_in_order(sorted + bucket.start, bucket.size, level);
-        solved += taken;
-        if (taken < bucket.size)
-            break;
+        // Each part of the slice now ends where its next free place is.
+        for (std::uint32_t p = parts.first_of(b), from = start; p < parts.end_of(b); from = part_fill[p++]) {
+            const std::uint32_t size = part_fill[p] - from;
+            const std::uint32_t taken = take_part(places + from, size, level);
+            solved += taken;
+            if (taken < size)
+                return static_cast<std::int32_t>(solved);
+        }
+        start += bucket.size;
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -14,13 +14,14 @@ inline constexpr std::int32_t max_tasks = 100000;
 // Tasks 1..count in file order; element 0 is unused.
 extern Entry (&entries)[max_tasks + 1];
 
-// Sorts entries 1..count by requirement, keeping file order among equal
-// requirements: the order an exchange sort of neighbours would leave.
-void sort_entries(std::int32_t count);
+// The places 1..count of entries in order of requirement, keeping file order
+// among equal requirements: the order an exchange sort of neighbours would
+// leave. The array is the count's own and holds them until the next call.
+const std::uint32_t* sort_places(std::int32_t count);
 
-// Takes the sorted entries 1..count in order while the requirement does not
-// exceed the level, adding each reward with 64-bit wrap-around; returns how
-// many it took.
+// Takes entries 1..count in file order while the requirement does not exceed
+// the level, adding each reward with 64-bit wrap-around; returns how many it
+// took. The count of tasks that stand in order.
 std::int32_t count_solved(std::int64_t level, std::int32_t count);
 
 // A requirement as an unsigned key in the same order: the sign bit flipped.
@@ -49,8 +50,7 @@ struct Key_range {
 // The keys of first[0, count), by one pass.
 Key_range key_range(const Entry* first, std::uint32_t count);
 
-// What count_solved returns after sort_entries, with only the tasks the
-// count looks into put in order. `range` is the key range of entries
-// 1..count. Uses entries as room for that order: they
-// no longer hold the tasks afterwards.
+// What count_solved returns once the tasks stand in the order of
+// sort_places, with only the tasks the count looks into put in order.
+// `range` is the key range of entries 1..count; the entries stay as they are.
 std::int32_t count_in_order(std::int64_t level, std::int32_t count, const Key_range& range);

@@ -26,12 +26,12 @@ Entry entry(std::int64_t requirement, std::int64_t reward)
     return {requirement, reward};
 }
 
-// Where entries 1..expected.size() first differ from expected, task for
-// task; empty when they are the same.
-std::string difference_from(const std::vector<Entry>& expected)
+// Where the tasks of entries at the places in `order` first differ from
+// expected, task for task; empty when they are the same.
+std::string difference_from(const std::uint32_t* order, const std::vector<Entry>& expected)
 {
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Entry& got = entries[i + 1];
+        const Entry& got = entries[order[i]];
         if (got.requirement != expected[i].requirement || got.reward != expected[i].reward)
             return "position " + std::to_string(i) + ": (" + std::to_string(got.requirement) + ", " +
                    std::to_string(got.reward) + ") where the exchange sort has (" +
@@ -74,18 +74,15 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         ASSERT_EQ(count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count))),
                   plain::count_taken(level, sorted_like_exchange(tasks)))
             << "round " << checked;
-        std::copy(tasks.begin(), tasks.end(), entries + 1);
         plain::exchange_sort(tasks);
-        sort_entries(count);
-        ASSERT_EQ(difference_from(tasks), "") << "round " << checked;
-        ASSERT_EQ(count_solved(level, count), plain::count_taken(level, tasks)) << "round " << checked;
+        ASSERT_EQ(difference_from(sort_places(count), tasks), "") << "round " << checked;
         ++checked;
     }
     EXPECT_EQ(checked, table.size());
 }
 
-// Sorts and counts one list of tasks both ways, and counts it in file order;
-// returns what differs from the exchange sort first.
+// Counts one list of tasks in file order and sorts it; returns what differs
+// from the exchange sort first.
 std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t level)
 {
     const auto count = static_cast<std::int32_t>(tasks.size());
@@ -96,14 +93,7 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
             count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count)));
         got != expected)
         return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
-    std::copy(tasks.begin(), tasks.end(), entries + 1);
-    sort_entries(count);
-    if (const std::string difference = difference_from(sorted); !difference.empty())
-        return difference;
-    if (const std::int32_t got = count_solved(level, count); got != expected)
-        return "the count of the sorted tasks takes " + std::to_string(got) + ", the plain one " +
-               std::to_string(expected);
-    return "";
+    return difference_from(sort_places(count), sorted);
 }
 
 // Shapes the sort treats apart: keys in order or in falling order (with
@@ -242,8 +232,8 @@ TEST(Tasks, EveryListOfFewTasks)
                 sorted = tasks;
                 plain::exchange_sort(sorted);
                 std::copy(tasks.begin(), tasks.end(), entries + 1);
-                sort_entries(size);
-                ASSERT_EQ(difference_from(sorted), "") << "list " << code << " of " << size << ", shift " << shift;
+                ASSERT_EQ(difference_from(sort_places(size), sorted), "")
+                    << "list " << code << " of " << size << ", shift " << shift;
                 for (int l = -2; l <= 2; ++l) {
                     const std::int64_t level = moved(l);
                     const std::int32_t expected = plain::count_taken(level, sorted);
