@@ -6,6 +6,7 @@
 // of any other form, or whose value lies outside the range asked for, is error
 // invalid_numeric_format. White space up to the end of the input reads as 0.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +37,17 @@ struct Read_position {
 };
 extern Read_position read_position;
 
-inline bool is_number_white(unsigned c)
+// A table: one load and one test a byte, where two ranges took two of each.
+inline constexpr auto number_white = [] {
+    std::array<bool, 256> white{};
+    for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        white[c] = true;
+    return white;
+}();
+
+inline bool is_number_white(unsigned char c)
 {
-    return c == ' ' || c - '\t' <= '\r' - '\t';
+    return number_white[c];
 }
 
 // Eight digits at a time, with no branch per digit.
@@ -66,7 +75,8 @@ inline int digit_run(std::uint64_t bytes)
 {
     const std::uint64_t x = bytes - each_byte('0');
     const std::uint64_t not_digit = (x | (x + each_byte(0x76))) & each_byte(0x80);
-    return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+    // countr_zero gives 64 for eight digits: no branch.
+    return std::countr_zero(not_digit) / 8;
 }
 
 // The value of the first `count` (1 to 8) digits: neighbouring digits are
@@ -122,7 +132,9 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     const std::uint64_t sign = 0 - std::uint64_t{negative};
     const std::uint64_t most = (std::uint64_t{1} << 63) - 1 - sign;
     const auto result = static_cast<std::int64_t>((magnitude ^ sign) - sign);
-    if (p == digits || p - digits > 19 || magnitude > most || !is_number_white(*p) || result < min || result > max) {
+    // One test for no digit and more than 19: the length less one, unsigned.
+    const auto length_less_one = static_cast<std::size_t>(p - digits) - 1;
+    if (length_less_one >= 19 || magnitude > most || !is_number_white(*p) || result < min || result > max) {
         read_position.next = token;
         return read_number_carefully(value, min, max);
     }
