@@ -161,6 +161,24 @@ static void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
     }
 }
 
+// A counting sort: copies from[0, count) to to[0, count) grouped by
+// bucket_of(item), below bucket_count (at most 1 << bits), keeping their
+// order within each bucket; bucket b then stands at to[start[b], start[b + 1]).
+template <int bits, class Item, class Bucket_of>
+static void distribute(const Item* from, Item* to, std::uint32_t count, std::uint32_t bucket_count,
+                       std::uint32_t* start, Bucket_of bucket_of)
+{
+    std::fill_n(start, bucket_count + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++start[bucket_of(from[i]) + 1];
+    for (std::uint32_t b = 0; b < bucket_count; ++b)
+        start[b + 1] += start[b];
+    std::uint32_t next[1 << bits];
+    std::copy_n(start, bucket_count, next);
+    for (std::uint32_t i = 0; i < count; ++i)
+        to[next[bucket_of(from[i])]++] = from[i];
+}
+
 // Sorts tasks[0, count) stably into tasks or, when into_spare, into
 // spare[0, count); the other array is the second one. The buckets of each
 // distribution are sorted from the array they stand in into the other, so no
@@ -180,15 +198,9 @@ static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool int
         return;
     }
     const Key_cut cut(range, std::min(sort_bucket_bits, static_cast<int>(std::bit_width(count))));
-    std::uint32_t start[(1 << sort_bucket_bits) + 1] = {};
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++start[cut.of(tasks[i]) + 1];
-    for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
-        start[b + 1] += start[b];
-    std::uint32_t next[1 << sort_bucket_bits];
-    std::copy_n(start, cut.bucket_count, next);
-    for (std::uint32_t i = 0; i < count; ++i)
-        spare[next[cut.of(tasks[i])]++] = tasks[i];
+    std::uint32_t start[(1 << sort_bucket_bits) + 1];
+    distribute<sort_bucket_bits>(tasks, spare, count, cut.bucket_count, start,
+                                 [&](const Entry& task) { return cut.of(task); });
     for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
         if (start[b + 1] > start[b])
             sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b], !into_spare);
@@ -220,15 +232,9 @@ static void order_places(std::uint32_t* from, std::uint32_t* other, std::uint32_
     }
     // Buckets of about half as many as are copied: most are copied at once.
     const Key_cut cut(range, std::min(place_bucket_bits, static_cast<int>(std::bit_width(count / (copied_tasks / 2)))));
-    std::uint32_t start[(1 << place_bucket_bits) + 1] = {};
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++start[cut.of(entries[from[i]]) + 1];
-    for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
-        start[b + 1] += start[b];
-    std::uint32_t next[1 << place_bucket_bits];
-    std::copy_n(start, cut.bucket_count, next);
-    for (std::uint32_t i = 0; i < count; ++i)
-        other[next[cut.of(entries[from[i]])]++] = from[i];
+    std::uint32_t start[(1 << place_bucket_bits) + 1];
+    distribute<place_bucket_bits>(from, other, count, cut.bucket_count, start,
+                                  [&](std::uint32_t place) { return cut.of(entries[place]); });
     for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
         if (start[b + 1] > start[b])
             order_places(other + start[b], from + start[b], start[b + 1] - start[b], !into_other);
