@@ -22,14 +22,20 @@
 //    its parts ordered when the walk reaches it and is taken task by task,
 //    and its first task out of reach ends the count.
 //
-// A part is ordered by a stable MSD radix sort of its places: a counting sort
-// by the leading bits of their keys into a second array of places, the same
-// on each bucket of it, down to a few hundred places, whose tasks are copied
-// beside each other and sorted there (sort_range: the same radix sort on the
-// tasks themselves, and a few tasks placed by their ranks).
+// A part of up to a few hundred tasks is copied beside each other, sorted
+// there (sort_range: a stable MSD radix sort, a counting sort by the leading
+// bits of the keys into a second array and the same on each bucket of it,
+// and a few tasks placed by their ranks) and taken from there. A larger part
+// is first ordered by its places (order_places: the same radix sort on four-
+// byte places, into a second array of places, down to a few hundred) and
+// copied a few hundred at a time.
 //
 // Both are checked against the exchange sort of neighbours (a bubble sort)
-// and the one-by-one count in the tests.
+// and the one-by-one count in tests/tasks_test.cpp: the order of
+// sort_places on every shape each level of the sorts treats apart, the
+// count in file order on the shapes the plan treats apart (a part of more
+// than a few hundred in "clustered, one far" and "few distinct"), and every
+// list of up to four tasks.
 
 #include "tasks.h"
 

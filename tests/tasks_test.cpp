@@ -99,8 +99,9 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
 // Shapes the sort treats apart: keys in order or in falling order (with
 // equal runs), all equal, ranges as wide as a key minus a few bits and the
 // whole 64-bit range (distributions several levels deep, into either array),
-// and many equal keys among few distinct ones (buckets already in order). The
-// rewards tell equal keys apart.
+// many equal keys among few distinct ones (buckets already in order), and
+// clusters within clusters (a bucket too big to copy at every level of the
+// places' order, one of them all equal). The rewards tell equal keys apart.
 TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
@@ -128,6 +129,8 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             {"whole range", [&](int) { return static_cast<std::int64_t>(rng()); }},
             {"whole range, few distinct",
              [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
+            {"clusters within clusters",
+             [&](int i) { return static_cast<std::int64_t>(rng() % (std::uint64_t{1} << (i % 3 * 20))); }},
         };
         for (const Shape& shape : shapes) {
             std::vector<Entry> tasks(count);
@@ -138,7 +141,7 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             ++lists;
         }
     }
-    EXPECT_EQ(lists, 4 * 9);
+    EXPECT_EQ(lists, 4 * 10);
 }
 
 // The count in file order takes whole groups of tasks at once where their
