@@ -81,12 +81,14 @@ inline int digit_run(std::uint64_t bytes)
 
 // The value of the first `count` (1 to 8) digits: neighbouring digits are
 // joined into pairs, pairs into fours, fours into eight, all lanes at once.
+// Each join is one multiply: x * (10 << 8 | 1) puts 10 * a + b in the byte of
+// b, for every pair of bytes a, b, and no sum carries into the next lane.
 inline std::uint64_t value(std::uint64_t bytes, int count)
 {
     std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
-    x = (x * 10 + (x >> 8)) & 0x00ff00ff00ff00ff;
-    x = (x * 100 + (x >> 16)) & 0x0000ffff0000ffff;
-    return (x * 10000 + (x >> 32)) & 0xffffffff;
+    x = (x * (10 << 8 | 1)) >> 8 & 0x00ff00ff00ff00ff;
+    x = (x * (100 << 16 | 1)) >> 16 & 0x0000ffff0000ffff;
+    return (x * (std::uint64_t{10000} << 32 | 1)) >> 32;
 }
 
 inline constexpr std::uint64_t power_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
