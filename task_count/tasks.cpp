@@ -27,8 +27,9 @@
 // bits of the keys into a second array and the same on each bucket of it,
 // and a few tasks placed by their ranks) and taken from there. A larger part
 // is first ordered by its places (order_places: the same radix sort on four-
-// byte places, into a second array of places, down to a few hundred) and
-// copied a few hundred at a time.
+// byte places, into a second array of places, down to a few hundred, or,
+// where the keys lie within 2^20 of each other, an LSD radix sort of two
+// passes) and copied a few hundred at a time.
 //
 // Both are checked against the exchange sort of neighbours (a bubble sort)
 // and the one-by-one count in tests/tasks_test.cpp: the order of
@@ -212,11 +213,11 @@ static void sort_range(Entry* tasks, Entry* spare, std::uint32_t count, bool int
             sort_range(spare + start[b], tasks + start[b], start[b + 1] - start[b], !into_spare);
 }
 
-// Sorts the places from[0, count) stably by the requirements of their tasks,
-// into from or, when into_other, into other[0, count); the other array is
-// the second one, as in sort_range. A few hundred are sorted as tasks: each
-// copied beside the others with its place in the reward's stead, sorted, and
-// its place read back.
+// Sorts the places from[0, count), which stand in increasing order, stably
+// by the requirements of their tasks, into from or, when into_other, into
+// other[0, count); the other array is the second one, as in sort_range. A
+// few hundred are sorted as tasks: each copied beside the others with its
+// place in the reward's stead, sorted, and its place read back.
 static void order_places(std::uint32_t* from, std::uint32_t* other, std::uint32_t count, bool into_other)
 {
     if (count <= copied_tasks) {
@@ -236,9 +237,27 @@ static void order_places(std::uint32_t* from, std::uint32_t* other, std::uint32_
             std::copy_n(from, count, other);
         return;
     }
+    std::uint32_t start[(1 << place_bucket_bits) + 1];
+    const std::uint64_t low = range.low;
+    const int width = static_cast<int>(std::bit_width(range.high - low));
+    if (width <= 2 * place_bucket_bits) {
+        // Keys that close together: an LSD radix sort, a stable counting
+        // sort by the low half of each key's distance from the least and then
+        // by the high half, leaves no small buckets to sort one by one.
+        const int low_bits = width / 2;
+        const auto distance = [&](std::uint32_t place) { return sort_key(entries[place]) - low; };
+        distribute<place_bucket_bits>(from, other, count, 1u << low_bits, start, [&](std::uint32_t place) {
+            return static_cast<std::uint32_t>(distance(place) & ((std::uint64_t{1} << low_bits) - 1));
+        });
+        distribute<place_bucket_bits>(other, from, count, 1u << (width - low_bits), start, [&](std::uint32_t place) {
+            return static_cast<std::uint32_t>(distance(place) >> low_bits);
+        });
+        if (into_other)
+            std::copy_n(from, count, other);
+        return;
+    }
     // Buckets of about half as many as are copied: most are copied at once.
     const Key_cut cut(range, std::min(place_bucket_bits, static_cast<int>(std::bit_width(count / (copied_tasks / 2)))));
-    std::uint32_t start[(1 << place_bucket_bits) + 1];
     distribute<place_bucket_bits>(from, other, count, cut.bucket_count, start,
                                   [&](std::uint32_t place) { return cut.of(entries[place]); });
     for (std::uint32_t b = 0; b < cut.bucket_count; ++b)
