@@ -247,12 +247,14 @@ def resident_kib(argv, folder):
 
 
 def measure(commands, folder, runs):
-    """The costs of each command, run in turn, so that all see the same machine."""
+    """The costs of each command, run in turn, so that all see the same machine.
+    A command is an argv, run in folder, or a pair (argv, its own folder)."""
+    placed = [command if isinstance(command, tuple) else (command, folder) for command in commands]
     samples = [[] for _ in commands]
     for _ in range(runs):
-        for which, argv in enumerate(commands):
-            samples[which].append(run_once(argv, folder))
-    return [Cost(s, resident_kib(argv, folder)) for s, argv in zip(samples, commands)]
+        for which, (argv, where) in enumerate(placed):
+            samples[which].append(run_once(argv, where))
+    return [Cost(s, resident_kib(argv, where)) for s, (argv, where) in zip(samples, placed)]
 
 
 ANSWER_FILES = {"pawns.in": "pawns.out", "solving.in": "solving.out"}
@@ -391,7 +393,7 @@ def main():
         with open(THP, "w") as f:
             f.write(args.huge_pages)
     missed = []
-    reference = None  # task_count on its first input, 12-13 digits
+    reference_folder = None  # task_count's first input, 12-13 digits, timed again beside each that orders all
     try:
         with tempfile.TemporaryDirectory() as root:
             print(f"medians of {args.runs} runs each, fresh processes on the same file; pages are minor page "
@@ -410,18 +412,28 @@ def main():
                 commands += [argv for _, argv in row.extra] + [cat + [row.file_name]]
                 if before_dir:
                     commands.append([os.path.join(before_dir, row.program)])
+                # The 12-13 digit input in the same turns, so that a drifting
+                # machine does not decide the ratio.
+                beside_reference = row.kind == "order" and reference_folder is not None
+                if beside_reference:
+                    commands.append(([os.path.join(bin_dir, row.program)], reference_folder))
                 costs = measure(commands, folder, args.runs)
+                reference = costs.pop() if beside_reference else None
                 ours, floor, huge_floor = costs[:3]
                 extras = list(zip([label for label, _ in row.extra] + ["cat"], costs[3:3 + len(row.extra) + 1]))
                 before = costs[-1] if before_dir else None
                 least, checks = judge(row, ours, floor, huge_floor, extras, before, reference)
-                if row.program == "task_count" and reference is None:
-                    reference = ours
+                if row.program == "task_count" and reference_folder is None:
+                    reference_folder = folder
                 others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras)
+                if reference is not None:
+                    others += f" 12-13 digits {reference.ms:.2f}"
                 if before:
                     others += f" before {before.ms:.2f} ({before.pages:.0f} pages, {before.rss:.0f} KiB)"
                 ratios = [f"/least {ours.ms / least.ms:.2f}", f"/floor {ours.ms / floor.ms:.2f}"]
                 ratios += [f"/{label} {ours.ms / cost.ms:.2f}" for label, cost in extras]
+                if reference is not None:
+                    ratios.append(f"/12-13 digits {ours.ms / reference.ms:.2f}")
                 if before:
                     ratios.append(f"/before {ours.ms / before.ms:.2f}")
                 verdicts = [f"{rule} {'ok' if ok else 'MISSED'}" for rule, ok in checks]
