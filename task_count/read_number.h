@@ -132,11 +132,14 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     p = number_digits::read_run(p, magnitude);
     // Without a branch: signs follow no pattern a predictor could learn.
     const std::uint64_t sign = 0 - std::uint64_t{negative};
-    const std::uint64_t most = (std::uint64_t{1} << 63) - 1 - sign;
     const auto result = static_cast<std::int64_t>((magnitude ^ sign) - sign);
-    // One test for no digit and more than 19: the length less one, unsigned.
+    // Up to 18 digits always fit 64 bits; 19 fit up to 2^63 - 1, or 2^63
+    // after a '-'. One test for no digit and 18 or more: the length less
+    // one, unsigned.
     const auto length_less_one = static_cast<std::size_t>(p - digits) - 1;
-    if (length_less_one >= 19 || magnitude > most || !is_number_white(*p) || result < min || result > max) {
+    const bool long_or_none =
+        length_less_one >= 18 && (length_less_one > 18 || magnitude > (std::uint64_t{1} << 63) - 1 + negative);
+    if (long_or_none || !is_number_white(*p) || result < min || result > max) {
         read_position.next = token;
         return read_number_carefully(value, min, max);
     }
