@@ -45,6 +45,14 @@ inline constexpr auto number_white = [] {
     return white;
 }();
 
+// 1 for a sign, '+' or '-', and 0 for any other byte: how far a value's
+// digits start past its first byte.
+inline constexpr auto number_sign = [] {
+    std::array<unsigned char, 256> sign{};
+    sign['+'] = sign['-'] = 1;
+    return sign;
+}();
+
 inline bool is_number_white(unsigned char c)
 {
     return number_white[c];
@@ -125,7 +133,7 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
         ++p;
     const unsigned char* const token = p;
     const bool negative = *p == '-';
-    p += negative || *p == '+';
+    p += number_sign[*p];
     const unsigned char* const digits = p;
     // Wraps past 19 digits: such a value is read again, carefully.
     std::uint64_t magnitude = 0;
