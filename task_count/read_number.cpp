@@ -14,9 +14,10 @@ static std::size_t memory_left;
 static bool from_memory;
 static std::size_t block_size = input_block_size;
 // A block of bytes, the 0 byte that ends it (see Read_position), and room for
-// the eight-byte load of read_run at that end mark.
-static unsigned char block[input_block_size + 8];
-static_assert(sizeof block >= input_block_size + 1 + 7);
+// the eight-byte load of read_run at that end mark: input_block_room bytes,
+// lent by the caller.
+static unsigned char* block;
+static_assert(input_block_room >= input_block_size + 1 + 7);
 static int read_error;
 
 // Where the value being read began in the block, and what of it an earlier
@@ -28,27 +29,28 @@ static const unsigned char* token_start;
 static char carried[shown_token_bytes];
 static std::size_t carried_len, carried_size;
 
-static void start(std::size_t size)
+static void start(unsigned char* room, std::size_t size)
 {
+    block = room;
     block_size = size;
     block[0] = 0;
     read_position = {block, block};
     read_error = 0;
 }
 
-void start_reading(System_file file)
+void start_reading(System_file file, unsigned char* room)
 {
     source = file;
     from_memory = false;
-    start(input_block_size);
+    start(room, input_block_size);
 }
 
-void start_reading_bytes(const unsigned char* data, std::size_t size, std::size_t block_bytes)
+void start_reading_bytes(const unsigned char* data, std::size_t size, unsigned char* room, std::size_t block_bytes)
 {
     from_memory = true;
     memory = data;
     memory_left = size;
-    start(std::clamp<std::size_t>(block_bytes, 1, input_block_size));
+    start(room, std::clamp<std::size_t>(block_bytes, 1, input_block_size));
 }
 
 // Reads the next block. False at the end of the input or after a failed read.

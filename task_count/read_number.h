@@ -18,15 +18,21 @@ inline constexpr int invalid_numeric_format = 106;
 // How much of a bad value an error report shows.
 inline constexpr std::size_t shown_token_bytes = 40;
 
-// The input is read a block at a time, a file's and bytes in memory alike.
+// The input is read a block at a time, a file's and bytes in memory alike,
+// into room the caller lends for the reading: input_block_room bytes, for a
+// block, the 0 byte that ends it and the eight-byte load of read_run at that
+// end mark. Memory the program needs only later will do, so that reading
+// touches no fresh pages of its own.
 inline constexpr std::size_t input_block_size = 1 << 16;
+inline constexpr std::size_t input_block_room = input_block_size + 8;
 
-// Reads from the open file from here on.
-void start_reading(System_file file);
+// Reads from the open file from here on, through room.
+void start_reading(System_file file, unsigned char* room);
 // Reads the size bytes at data from here on, block_bytes at a time (1 up to
-// input_block_size), by the same code that reads a file; they must outlive
-// the reading.
-void start_reading_bytes(const unsigned char* data, std::size_t size, std::size_t block_bytes = input_block_size);
+// input_block_size), through room, by the same code that reads a file; they
+// must outlive the reading.
+void start_reading_bytes(const unsigned char* data, std::size_t size, unsigned char* room,
+                         std::size_t block_bytes = input_block_size);
 
 // Where reading stands in the block: its next byte and the end of its bytes.
 // The block ends in a 0 byte, which is neither white space, sign nor digit,

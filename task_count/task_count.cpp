@@ -14,8 +14,10 @@
 #include "platform.h"
 #include "read_number.h"
 #include "task_run.h"
+#include "tasks.h"
 
 static System_file in, out;
+static_assert(reading_room_bytes >= input_block_room);
 static bool answer_made, answer_open;
 
 // Empties the answer file by making it anew. Best effort: the run is failing
@@ -50,7 +52,7 @@ int main()
     check_system(open_input(task_input_file, in), "open", task_input_file);
     check_system(create_output(task_output_file, out), "create", task_output_file);
     answer_made = answer_open = true;
-    start_reading(in);
+    start_reading(in, reading_room());
 
     const Task_answer answer = solve_tasks();
     check(answer);

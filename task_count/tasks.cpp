@@ -106,6 +106,14 @@ static constexpr Entry (&copied)[copied_tasks] = storage.value.copied;
 static constexpr Entry (&copied_spare)[copied_tasks] = storage.value.copied_spare;
 static constexpr std::uint32_t (&spare_places)[max_tasks] = storage.value.spare_places;
 static constexpr std::uint32_t discarded = max_tasks;
+static_assert(sizeof places == reading_room_bytes);
+
+// Bytes of the places: the room any object's bytes give, and the places are
+// written as numbers only after reading.
+unsigned char* reading_room()
+{
+    return reinterpret_cast<unsigned char*>(places);
+}
 
 static std::int64_t as_requirement(std::uint64_t key)
 {

@@ -2,6 +2,7 @@
 // The tasks of task_count: ordering them by requirement and counting the
 // ones taken.
 
+#include <cstddef>
 #include <cstdint>
 
 struct Entry {
@@ -13,6 +14,12 @@ inline constexpr std::int32_t max_tasks = 100000;
 
 // Tasks 1..count in file order; element 0 is unused.
 extern Entry (&entries)[max_tasks + 1];
+
+// Room for the reader's block while the tasks are read, reading_room_bytes
+// long: the count's own array of places, which it fills only once every task
+// is read, in the huge page that holds the tasks.
+unsigned char* reading_room();
+inline constexpr std::size_t reading_room_bytes = sizeof(std::uint32_t) * (max_tasks + 1);
 
 // The places 1..count of entries in order of requirement, keeping file order
 // among equal requirements: the order an exchange sort of neighbours would

@@ -30,7 +30,7 @@ std::string difference_from_plain(const std::string& text)
     System_file file = 0;
     if (open_input(path.c_str(), file) != 0)
         return "cannot open " + path;
-    start_reading(file);
+    start_reading(file, reader_checks::room);
     std::string difference = reader_checks::task_reader(text, INT_MAX);
     close_file(file);
     std::filesystem::remove(path);
@@ -123,7 +123,7 @@ TEST(ReadNumber, NarrowRangeOnEveryPath)
     for (const std::string& token : tokens)
         for (const char* after : {" ", ""}) {
             const std::string text = "7 " + token + after;
-            start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+            start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reader_checks::room);
             std::int64_t first = 0, value = 0, expected = 0;
             ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
             const bool fits = plain::value_of(token, INT32_MIN, INT32_MAX, expected);

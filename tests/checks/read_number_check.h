@@ -11,6 +11,10 @@
 
 namespace reader_checks {
 
+// The reader's room of its own size exactly, so that the sanitizers catch a
+// read or write past it.
+inline unsigned char room[input_block_room];
+
 // task_count's reader, started on text, against the plain parser, up to
 // `values` values or the first error; at the end of the text it must read 0.
 inline std::string task_reader(const std::string& text, int values)
@@ -35,7 +39,7 @@ inline std::string task_reader(const std::string& text, int values)
 // The same, the text read from memory block_bytes at a time.
 inline std::string task_reader_in_blocks(const std::string& text, std::size_t block_bytes, int values)
 {
-    start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), block_bytes);
+    start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), room, block_bytes);
     return task_reader(text, values);
 }
 

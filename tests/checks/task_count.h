@@ -7,12 +7,13 @@
 #include "read_number.h"
 #include "task_run.h"
 #include "task_runs.h"
+#include "tasks.h"
 
 namespace in_process {
 
 inline plain::Run tasks(const std::string& text, std::size_t block_bytes = input_block_size)
 {
-    start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), block_bytes);
+    start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reading_room(), block_bytes);
     const Task_answer answer = solve_tasks();
     return {answer.status, answer.text};
 }
