@@ -23,7 +23,8 @@ inline constexpr std::size_t reading_room_bytes = sizeof(std::uint32_t) * (max_t
 
 // The places 1..count of entries in order of requirement, keeping file order
 // among equal requirements: the order an exchange sort of neighbours would
-// leave. The array is the count's own and holds them until the next call.
+// leave. The array is the count's places, which the next sort, count or
+// reading overwrites.
 const std::uint32_t* sort_places(std::int32_t count);
 
 // Takes entries 1..count in file order while the requirement does not exceed
