@@ -66,7 +66,13 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
 
 void sort_all_tasks(benchmark::State& state)
 {
-    on_fresh_tasks(state, [](std::int32_t count) { benchmark::DoNotOptimize(sort_places(count)); });
+    static std::uint32_t list[max_tasks], spare[max_tasks];
+    on_fresh_tasks(state, [](std::int32_t count) {
+        for (std::int32_t i = 0; i < count; ++i)
+            list[i] = static_cast<std::uint32_t>(i + 1);
+        order_places(list, spare, static_cast<std::uint32_t>(count));
+        benchmark::DoNotOptimize(list);
+    });
 }
 BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +80,10 @@ BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_task
 void count_tasks_in_order(benchmark::State& state)
 {
     on_fresh_tasks(state, [](std::int32_t count) {
-        benchmark::DoNotOptimize(count_in_order(0, count, key_range(entries + 1, static_cast<std::uint32_t>(count))));
+        Key_range keys;
+        for (std::int32_t i = 1; i <= count; ++i)
+            keys.add(sort_key(entries[i]));
+        benchmark::DoNotOptimize(count_taken_in_order(0, count, keys));
     });
 }
 BENCHMARK(count_tasks_in_order)->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);

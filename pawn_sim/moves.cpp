@@ -51,8 +51,10 @@ static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
     board[cell(row, col)] = PAWN;
 }
 
-// The moves a pawn may make, in the order it prefers them, and the column
-// each goes to.
+// The moves a pawn may make (try_capture_left, try_capture_right,
+// try_step_forward), in the order it prefers them, and the column each goes
+// to. The only statement of the preference: every move the game makes is the
+// first of these that next_move finds allowed.
 enum class Move : std::int8_t { capture_left = -1, step = 0, capture_right = 1, none = 2 };
 constexpr Move preference[] = {Move::capture_left, Move::capture_right, Move::step};
 
@@ -84,32 +86,9 @@ static void make(std::int32_t i, Move move)
     move_pawn(i, pawn_row[i] + 1, pawn_col[i] + static_cast<std::int32_t>(move));
 }
 
-static bool try_move(std::int32_t i, Move move)
-{
-    if (!allows(move, ahead_of(i)[static_cast<std::int32_t>(move)], pawn_row[i]))
-        return false;
-    make(i, move);
-    return true;
-}
-
-static bool try_capture_left(std::int32_t i)
-{
-    return try_move(i, Move::capture_left);
-}
-
-static bool try_capture_right(std::int32_t i)
-{
-    return try_move(i, Move::capture_right);
-}
-
-static bool try_step_forward(std::int32_t i)
-{
-    return try_move(i, Move::step);
-}
-
 void place_pawn(std::int32_t col)
 {
-    if (!on_board(1, col, n, m) || pawn_count == sim_max_pawns)
+    if (!on_board(1, col, n, m))
         return;
     board[cell(1, col)] = PAWN;
     pawn_row[pawn_count] = 1;
@@ -197,7 +176,10 @@ bool play_moves()
     for (std::int32_t i; (i = lowest_movable()) >= 0;) {
         const std::int32_t row = pawn_row[i];
         const std::int32_t col = pawn_col[i];
-        if (!try_capture_left(i) && !try_capture_right(i) && try_step_forward(i))
+        // A pawn is marked movable only while next_move finds it a move.
+        const Move move = next_move(i);
+        make(i, move);
+        if (move == Move::step)
             walk_on(i, row, col);
         if (pawn_row[i] == n)
             return true;

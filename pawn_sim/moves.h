@@ -10,12 +10,13 @@ inline constexpr std::int32_t sim_max_pawns = 1000;
 // Starts a game on an empty board of rows x cols, each at most sim_max_side.
 void new_game(std::int32_t rows, std::int32_t cols);
 
-// Pieces off the board are left out, and so are pawns past sim_max_pawns.
+// Pieces off the board are left out. A game holds at most sim_max_pawns
+// pawns: the caller refuses a header that lists more.
 void place_pawn(std::int32_t col);
 void place_enemy(std::int32_t row, std::int32_t col);
 
 // Plays until no pawn can move: at every turn the lowest-numbered pawn that
-// can move makes its preferred move (capture left, capture right, step). Returns
+// can move makes the move it prefers (moves.cpp says which). Returns
 // whether a pawn stands on row n; it stops as soon as one does.
 bool play_moves();
 

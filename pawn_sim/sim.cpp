@@ -7,7 +7,6 @@
 
 #include "moves.h"
 
-static std::int32_t n, m, k, q;
 static std::int32_t enemy_row, enemy_col;
 
 // Pawns go on the board before enemies, so an enemy on a start cell replaces
@@ -15,7 +14,8 @@ static std::int32_t enemy_row, enemy_col;
 // refusal of a header beyond what the program holds, if any.
 static std::optional<Pawns_answer> read_pieces(Value_source& input)
 {
-    n = m = k = q = 0;
+    // The board's sides go to the game, which keeps them.
+    std::int32_t n = 0, m = 0, k = 0, q = 0;
     enemy_row = enemy_col = 0;
     read_header(input, n, m, k, q);
     if (auto refused =

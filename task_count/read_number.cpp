@@ -23,13 +23,13 @@ static int read_error;
 // Where the value being read began in the block, and what of it an earlier
 // block held, so that a value found bad can be shown as it stood. Copied only
 // when a block ends inside a value.
-static const unsigned char* token_start;
+static const unsigned char* token_begin;
 // Bytes carried past what is kept are digits: a block ends inside a value
 // only in its digits or right after its sign.
 static char carried[shown_token_bytes];
 static std::size_t carried_len, carried_size;
 
-static void start(unsigned char* room, std::size_t size)
+static void use_room(unsigned char* room, std::size_t size)
 {
     block = room;
     block_size = size;
@@ -42,7 +42,7 @@ void start_reading(System_file file, unsigned char* room)
 {
     source = file;
     from_memory = false;
-    start(room, input_block_size);
+    use_room(room, input_block_size);
 }
 
 void start_reading_bytes(const unsigned char* data, std::size_t size, unsigned char* room, std::size_t block_bytes)
@@ -50,7 +50,7 @@ void start_reading_bytes(const unsigned char* data, std::size_t size, unsigned c
     from_memory = true;
     memory = data;
     memory_left = size;
-    start(room, std::clamp<std::size_t>(block_bytes, 1, input_block_size));
+    use_room(room, std::clamp<std::size_t>(block_bytes, 1, input_block_size));
 }
 
 // Reads the next block. False at the end of the input or after a failed read.
@@ -72,13 +72,13 @@ static bool refill()
     return got > 0;
 }
 
-// refill() for a block that ends inside a value: keeps the value's start.
+// refill() for a block that ends inside a value: keeps what the block held of it.
 static bool refill_in_token()
 {
-    for (const unsigned char* p = token_start; p < read_position.end && carried_len < sizeof carried; ++p)
+    for (const unsigned char* p = token_begin; p < read_position.end && carried_len < sizeof carried; ++p)
         carried[carried_len++] = static_cast<char>(*p);
-    carried_size += static_cast<std::size_t>(read_position.end - token_start);
-    token_start = block;
+    carried_size += static_cast<std::size_t>(read_position.end - token_begin);
+    token_begin = block;
     return refill();
 }
 
@@ -146,7 +146,7 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
         value = 0;
         return read_error;
     }
-    token_start = read_position.next;
+    token_begin = read_position.next;
     carried_len = carried_size = 0;
     const unsigned char sign = *read_position.next;
     const bool negative = sign == '-';
@@ -183,7 +183,7 @@ Token_text bad_token()
     token.size += carried_size - carried_len;
     digits += carried_size - carried_len;
     // The rest of the value, across blocks if need be.
-    for (const unsigned char* p = token_start;; p = read_position.next) {
+    for (const unsigned char* p = token_begin;; p = read_position.next) {
         for (; p < read_position.end && !is_number_white(*p); ++p)
             keep(*p);
         if (p < read_position.end) {

@@ -51,8 +51,8 @@ inline constexpr auto number_white = [] {
     return white;
 }();
 
-// 1 for a sign, '+' or '-', and 0 for any other byte: how far a value's
-// digits start past its first byte.
+// 1 for a sign, '+' or '-', and 0 for any other byte: how many bytes of a
+// value come before its digits.
 inline constexpr auto number_sign = [] {
     std::array<unsigned char, 256> sign{};
     sign['+'] = sign['-'] = 1;
@@ -68,8 +68,9 @@ inline bool is_number_white(unsigned char c)
 namespace number_digits {
 
 // Eight bytes from p, the first in the lowest byte, whatever the machine's
-// byte order. Written out whole, compilers make it one load (byte-swapped on
-// a big-endian machine); as a loop, they do not.
+// byte order. Written out whole: the form that g++ and clang can turn into
+// one load (byte-swapped on a big-endian machine), which they do not for a
+// loop.
 inline std::uint64_t load8(const unsigned char* p)
 {
     return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24 |
@@ -144,7 +145,8 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     // Wraps past 19 digits: such a value is read again, carefully.
     std::uint64_t magnitude = 0;
     p = number_digits::read_run(p, magnitude);
-    // Without a branch: signs follow no pattern a predictor could learn.
+    // By arithmetic, not a test: signs follow no pattern a predictor could
+    // learn, so a branch on them would miss often.
     const std::uint64_t sign = 0 - std::uint64_t{negative};
     const auto result = static_cast<std::int64_t>((magnitude ^ sign) - sign);
     // Up to 18 digits always fit 64 bits; 19 fit up to 2^63 - 1, or 2^63

@@ -1,9 +1,11 @@
 // task_count: how many tasks can be taken in order of requirement.
 //
 // Reads "solving.in" (N, the starting level, then N requirement/reward pairs)
-// and writes the count followed by CR LF to "solving.out". The first I/O
-// failure ends the run: one line on standard output names the error number,
-// which becomes the exit status, and says what failed and where. A run that
+// and writes the count followed by CR LF to "solving.out". The first failure
+// ends the run: a failed open, read, write or close, a value that is no
+// number or does not fit (error 106), or more tasks than it holds (error
+// 201). One line on standard output names the error number, which becomes
+// the exit status, and says what failed and where. A run that
 // fails once its answer file exists leaves that file empty, so that no part
 // of an answer, nor an answer the run could not finish, looks like one.
 

@@ -7,11 +7,6 @@
 #include "read_number.h"
 #include "tasks.h"
 
-static std::int32_t N;
-static std::int64_t level;
-static std::int32_t solved;
-static Key_range keys;
-
 // The report of the failure that ended the run; its status is 0 until one does.
 static Task_answer failure;
 
@@ -73,7 +68,8 @@ static bool report_unread(int error, int bits, const char* role, std::int32_t ta
 }
 
 // Reads one value into value; false, with the report in failure, when it
-// cannot. Inline, so that the range of a 64-bit value costs no check.
+// cannot. Inline, so that the compiler may drop the range test where min and
+// max are a 64-bit value's own.
 static inline bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
                               std::int32_t task)
 {
@@ -83,7 +79,9 @@ static inline bool read_value(std::int64_t& value, std::int64_t min, std::int64_
     return report_unread(error, bits, role, task);
 }
 
-static bool read_tasks()
+// Reads the task count into N, the starting level into level and the tasks
+// into entries, and finds their keys' range on the way.
+static bool read_tasks(std::int32_t& N, std::int64_t& level, Key_range& keys)
 {
     std::int64_t count = 0;
     if (!read_value(count, INT32_MIN, INT32_MAX, 32, "task count", 0))
@@ -101,7 +99,6 @@ static bool read_tasks()
     // The count needs the requirements' range and whether they stand in
     // order: found here, while each is at hand, rather than by a pass of
     // its own.
-    keys = Key_range{};
     for (std::int32_t i = 1; i <= N; ++i) {
         if (!read_value(entries[i].requirement, INT64_MIN, INT64_MAX, 64, "requirement", i) ||
             !read_value(entries[i].reward, INT64_MIN, INT64_MAX, 64, "reward", i))
@@ -113,11 +110,12 @@ static bool read_tasks()
 
 Task_answer solve_tasks()
 {
-    N = 0;
-    level = 0;
-    if (!read_tasks())
+    std::int32_t N = 0;
+    std::int64_t level = 0;
+    Key_range keys;
+    if (!read_tasks(N, level, keys))
         return failure;
-    solved = count_in_order(level, N, keys);
+    const std::int32_t solved = count_taken_in_order(level, N, keys);
     // The answer's line end is CR LF on every platform: the file is written as bytes.
     Task_answer answer{0, {}};
     std::snprintf(answer.text, sizeof answer.text, "%d\r\n", solved);

@@ -1,9 +1,10 @@
-// task_count's sort and count (tasks.*) against the plain exchange sort of
-// neighbours and the one-by-one count.
+// task_count's sort and counts (tasks.*, count.cpp, radix_sort.h) against
+// the plain exchange sort of neighbours and the one-by-one count.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <bit>
 #include <climits>
 #include <cstdio>
@@ -13,9 +14,28 @@
 #include <vector>
 
 #include "task_runs.h"
+#include "task_storage.h"
 #include "tasks.h"
 
 namespace {
+
+// The places 1..count of entries in the order the program puts them.
+std::vector<std::uint32_t> ordered_places(std::int32_t count)
+{
+    std::vector<std::uint32_t> list(static_cast<std::size_t>(count)), spare(list.size());
+    std::iota(list.begin(), list.end(), 1u);
+    order_places(list.data(), spare.data(), static_cast<std::uint32_t>(count));
+    return list;
+}
+
+// The key range of entries 1..count, as the reader finds it.
+Key_range keys_of_entries(std::int32_t count)
+{
+    Key_range keys;
+    for (std::int32_t i = 1; i <= count; ++i)
+        keys.add(sort_key(entries[i]));
+    return keys;
+}
 
 using plain::sorted_like_exchange;
 
@@ -71,11 +91,11 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         std::vector<Entry> tasks = unsorted;
         const auto count = static_cast<std::int32_t>(tasks.size());
         std::copy(tasks.begin(), tasks.end(), entries + 1);
-        ASSERT_EQ(count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count))),
+        ASSERT_EQ(count_taken_in_order(level, count, keys_of_entries(count)),
                   plain::count_taken(level, sorted_like_exchange(tasks)))
             << "round " << checked;
         plain::exchange_sort(tasks);
-        ASSERT_EQ(difference_from(sort_places(count), tasks), "") << "round " << checked;
+        ASSERT_EQ(difference_from(ordered_places(count).data(), tasks), "") << "round " << checked;
         ++checked;
     }
     EXPECT_EQ(checked, table.size());
@@ -90,23 +110,28 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
     const std::vector<Entry> sorted = sorted_like_exchange(tasks);
     const std::int32_t expected = plain::count_taken(level, sorted);
     if (const std::int32_t got =
-            count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count)));
+            count_taken_in_order(level, count, keys_of_entries(count));
         got != expected)
         return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
-    return difference_from(sort_places(count), sorted);
+    return difference_from(ordered_places(count).data(), sorted);
 }
 
 // Shapes the sort treats apart: keys in order or in falling order (with
 // equal runs), all equal, ranges as wide as a key minus a few bits and the
 // whole 64-bit range (distributions several levels deep, into either array),
-// many equal keys among few distinct ones (buckets already in order), and
-// clusters within clusters (a bucket too big to copy at every level of the
-// places' order, one of them all equal). The rewards tell equal keys apart.
+// many equal keys among few distinct ones (digits already in order),
+// clusters within clusters (a digit too big to copy at every level of the
+// places' order, one of them all equal), and ranges at the edge of the two
+// counting passes (2^20 - 1 apart, the widest they take, and 2^20 and
+// 2^20 + 1). The lists hold exactly as many as are copied and one more, at
+// the edge of the copies. The rewards tell equal keys apart.
 TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
+    const std::uint64_t two_passes_widest = (std::uint64_t{1} << 20) - 1;
+    const auto counts = {2, 25, static_cast<int>(copy_size), static_cast<int>(copy_size) + 1, 300, 2500};
     int lists = 0;
-    for (int count : {2, 25, 300, 2500}) {
+    for (int count : counts) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
         const std::uint64_t wide = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
         // Spans exactly `span` above the least value: the first two tasks hold both ends.
@@ -131,6 +156,9 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
              [&](int) { return static_cast<std::int64_t>(rng() % 3 * 0x7000000000000000); }},
             {"clusters within clusters",
              [&](int i) { return static_cast<std::int64_t>(rng() % (std::uint64_t{1} << (i % 3 * 20))); }},
+            {"2^20 - 1 apart", [&](int i) { return spread(i, two_passes_widest); }},
+            {"2^20 apart", [&](int i) { return spread(i, two_passes_widest + 1); }},
+            {"2^20 + 1 apart", [&](int i) { return spread(i, two_passes_widest + 2); }},
         };
         for (const Shape& shape : shapes) {
             std::vector<Entry> tasks(count);
@@ -141,7 +169,7 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             ++lists;
         }
     }
-    EXPECT_EQ(lists, 4 * 10);
+    EXPECT_EQ(lists, 6 * 13);
 }
 
 // The count in file order takes whole groups of tasks at once where their
@@ -194,7 +222,11 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
          [&](int) { return below(4) * 1000; }},
     };
     int lists = 0, expected_lists = 0;
-    for (int count : {1, 2, 63, 64, 65, 700, 3000, 8000, 20000, max_tasks})
+    // 257 and 258 tasks "clustered, one far" hold a part of exactly as many
+    // as are copied and one of one more.
+    static_assert(copy_size == 256);
+    const auto counts = {1, 2, 63, 64, 65, 257, 258, 700, 3000, 8000, 20000, max_tasks};
+    for (int count : counts)
         for (const Shape& shape : shapes)
             for (int round = 0; round < (count > 3000 ? 2 : 20); ++round, ++lists) {
                 std::vector<Entry> tasks(static_cast<std::size_t>(count));
@@ -203,11 +235,11 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
                 std::shuffle(tasks.begin(), tasks.end(), rng);
                 const std::int64_t level = shape.level(count);
                 std::copy(tasks.begin(), tasks.end(), entries + 1);
-                ASSERT_EQ(count_in_order(level, count, key_range(entries + 1, static_cast<std::uint32_t>(count))),
+                ASSERT_EQ(count_taken_in_order(level, count, keys_of_entries(count)),
                           plain::count_taken(level, sorted_like_exchange(tasks)))
                     << shape.name << ", " << count << " tasks, round " << round;
             }
-    for (int count : {1, 2, 63, 64, 65, 700, 3000, 8000, 20000, max_tasks})
+    for (int count : counts)
         expected_lists += static_cast<int>(shapes.size()) * (count > 3000 ? 2 : 20);
     EXPECT_EQ(lists, expected_lists);
 }
@@ -235,15 +267,15 @@ TEST(Tasks, EveryListOfFewTasks)
                 sorted = tasks;
                 plain::exchange_sort(sorted);
                 std::copy(tasks.begin(), tasks.end(), entries + 1);
-                ASSERT_EQ(difference_from(sort_places(size), sorted), "")
+                ASSERT_EQ(difference_from(ordered_places(size).data(), sorted), "")
                     << "list " << code << " of " << size << ", shift " << shift;
                 for (int l = -2; l <= 2; ++l) {
                     const std::int64_t level = moved(l);
                     const std::int32_t expected = plain::count_taken(level, sorted);
                     std::copy(sorted.begin(), sorted.end(), entries + 1);
-                    ASSERT_EQ(count_solved(level, size), expected) << "list " << code << " of " << size;
+                    ASSERT_EQ(count_taken_as_they_stand(level, size), expected) << "list " << code << " of " << size;
                     std::copy(tasks.begin(), tasks.end(), entries + 1);
-                    ASSERT_EQ(count_in_order(level, size, key_range(entries + 1, static_cast<std::uint32_t>(size))),
+                    ASSERT_EQ(count_taken_in_order(level, size, keys_of_entries(size)),
                               expected)
                         << "list " << code << " of " << size << ", level " << level;
                 }

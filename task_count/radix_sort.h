@@ -1,0 +1,104 @@
+#pragma once
+// A stable radix sort by 64-bit keys, over any kind of item.
+//
+// radix_sort is an MSD radix sort: a counting sort (distribute) by the
+// leading bits of each key's distance from the least into the second array,
+// then the same on each digit's items, from the array they stand in into the
+// other, so that no pass copies back. Items already in order are left as
+// they stand; a few are handed to the order's own sort_few. Where the order
+// allows it and the keys lie within 2^(2 * digit_bits) of each other, an LSD
+// radix sort of two counting sorts (the low half of the distance, then the
+// high half) orders them whole instead.
+//
+// Cost: a pass to find the key range, then two reads and a move of each item
+// per digit level (about log2(range) / digit_bits levels at most), or four
+// reads and two moves in the two-pass case. Stable: equal keys keep their
+// order, as the exchange sort of neighbours leaves them. Checked against that
+// exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "keys.h"
+
+// Places each item of from[0, count) in to[] by its rank: how many items go
+// before it, those with smaller keys and those with equal ones earlier.
+// Stable, and without a branch that depends on the keys, so a few items in
+// any order cost the same: count^2 key comparisons.
+template <class Item, class Key_of>
+void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t key = key_of(from[i]);
+        std::uint32_t rank = 0;
+        for (std::uint32_t j = 0; j < i; ++j)
+            rank += key_of(from[j]) <= key;
+        for (std::uint32_t j = i + 1; j < count; ++j)
+            rank += key_of(from[j]) < key;
+        to[rank] = from[i];
+    }
+}
+
+// A counting sort: copies from[0, count) to to[0, count) grouped by the
+// slice of each item's key, keeping their order within a slice; slice s
+// then stands at to[begin[s], begin[s + 1]). The slicing bounds the slice
+// numbers, and so the sizes of begin and of the counters here.
+template <class Slices, class Item, class Key_of>
+void distribute(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
+                std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
+{
+    std::fill_n(begin, slices.count + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++begin[slices.of(key_of(from[i])) + 1];
+    for (std::uint32_t s = 0; s < slices.count; ++s)
+        begin[s + 1] += begin[s];
+    std::uint32_t next[Slices::max_count];
+    std::copy_n(begin, slices.count, next);
+    for (std::uint32_t i = 0; i < count; ++i)
+        to[next[slices.of(key_of(from[i]))]++] = from[i];
+}
+
+// What radix_sort asks of an Order for items of type Item:
+//   static std::uint64_t key(const Item&);
+//   static constexpr std::uint32_t few;  up to this many, sort_few sorts them
+//   static void sort_few(Item* items, Item* spare, std::uint32_t count, bool into_spare);
+//   static constexpr int digit_bits;     the most bits a digit has
+//   static int digit_bits_for(std::uint32_t count);  the bits of a digit for count items
+//   static constexpr bool two_passes_when_dense;
+//
+// Sorts items[0, count) stably by key, into items or, when into_spare, into
+// spare[0, count); either array may be overwritten.
+template <class Order, class Item> void radix_sort(Item* items, Item* spare, std::uint32_t count, bool into_spare)
+{
+    if (count <= Order::few) {
+        Order::sort_few(items, spare, count, into_spare);
+        return;
+    }
+    Key_range range;
+    for (std::uint32_t i = 0; i < count; ++i)
+        range.add(Order::key(items[i]));
+    if (range.sorted) {
+        if (into_spare)
+            std::copy_n(items, count, spare);
+        return;
+    }
+    constexpr int bits = Order::digit_bits;
+    const auto key_of = [](const Item& item) { return Order::key(item); };
+    if (Order::two_passes_when_dense && range.width() <= 2 * bits) {
+        // Each half is at most `bits` wide, as each slicing requires.
+        const Trailing_bits<bits> low_half(range.low, range.width() / 2);
+        const Leading_bits<bits> high_half(range, range.width() - range.width() / 2);
+        std::uint32_t begin[Trailing_bits<bits>::max_count + 1];
+        distribute(items, spare, count, low_half, begin, key_of);
+        distribute(spare, items, count, high_half, begin, key_of);
+        if (into_spare)
+            std::copy_n(items, count, spare);
+        return;
+    }
+    const Leading_bits<bits> digits(range, Order::digit_bits_for(count));
+    std::uint32_t begin[Leading_bits<bits>::max_count + 1];
+    distribute(items, spare, count, digits, begin, key_of);
+    for (std::uint32_t d = 0; d < digits.count; ++d)
+        if (begin[d + 1] > begin[d])
+            radix_sort<Order>(spare + begin[d], items + begin[d], begin[d + 1] - begin[d], !into_spare);
+}
