@@ -44,17 +44,16 @@ struct Band_plan {
     int parts_per_band_bits;
 
     Band_plan(const Key_range& keys, int bits)
-        : bands(keys, bits), parts(keys, bits + part_bits), parts_per_band_bits(bands.shift - parts.shift)
+        : bands(keys, bits),
+          parts(keys, bits + part_bits),
+          parts_per_band_bits(bands.shift - parts.shift)
     {
     }
 
     std::uint32_t band_of_part(std::uint32_t part) const { return part >> parts_per_band_bits; }
     // Band b's parts are [first_part(b), end_part(b)).
     std::uint32_t first_part(std::uint32_t b) const { return b << parts_per_band_bits; }
-    std::uint32_t end_part(std::uint32_t b) const
-    {
-        return std::min((b + 1) << parts_per_band_bits, parts.count);
-    }
+    std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
 };
 
 static void add_up_bands(std::uint32_t count, const Band_plan& plan)

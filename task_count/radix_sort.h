@@ -25,8 +25,7 @@
 // before it, those with smaller keys and those with equal ones earlier.
 // Stable, and without a branch that depends on the keys, so a few items in
 // any order cost the same: count^2 key comparisons.
-template <class Item, class Key_of>
-void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
+template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
 {
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t key = key_of(from[i]);

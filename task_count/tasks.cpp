@@ -87,7 +87,8 @@ void order_places(std::uint32_t* list, std::uint32_t* spare, std::uint32_t count
 
 // Takes the tasks at places place_of(0), place_of(1), ... of count while the
 // level reaches them; returns how many, leaving the level where it stops.
-template <class Place_of> static std::uint32_t take_in_order(std::uint32_t count, std::int64_t& level, Place_of place_of)
+template <class Place_of>
+static std::uint32_t take_in_order(std::uint32_t count, std::int64_t& level, Place_of place_of)
 {
     std::uint32_t taken = 0;
     for (; taken < count; ++taken) {

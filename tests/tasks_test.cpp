@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <bit>
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,9 +109,7 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
     std::copy(tasks.begin(), tasks.end(), entries + 1);
     const std::vector<Entry> sorted = sorted_like_exchange(tasks);
     const std::int32_t expected = plain::count_taken(level, sorted);
-    if (const std::int32_t got =
-            count_taken_in_order(level, count, keys_of_entries(count));
-        got != expected)
+    if (const std::int32_t got = count_taken_in_order(level, count, keys_of_entries(count)); got != expected)
         return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
     return difference_from(ordered_places(count).data(), sorted);
 }
@@ -275,8 +273,7 @@ TEST(Tasks, EveryListOfFewTasks)
                     std::copy(sorted.begin(), sorted.end(), entries + 1);
                     ASSERT_EQ(count_taken_as_they_stand(level, size), expected) << "list " << code << " of " << size;
                     std::copy(tasks.begin(), tasks.end(), entries + 1);
-                    ASSERT_EQ(count_taken_in_order(level, size, keys_of_entries(size)),
-                              expected)
+                    ASSERT_EQ(count_taken_in_order(level, size, keys_of_entries(size)), expected)
                         << "list " << code << " of " << size << ", level " << level;
                 }
             }
