@@ -11,9 +11,29 @@ static const char* program_name = "";
 static char input_file[64];
 static char answer_file[64];
 
-[[noreturn]] static void fail_answer()
+// Ends a run whose answer file could not be made. Nothing was written.
+[[noreturn]] static void fail_create()
 {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name, answer_file, std::strerror(errno));
+    std::exit(EXIT_FAILURE);
+}
+
+// Ends a run whose answer could not be written or closed, with standard
+// output closed. A verdict that reached the file may not have reached the
+// disk, so the file is emptied, by opening it anew for writing, which
+// truncates it even if its close then fails; or, failing that, removed.
+[[noreturn]] static void fail_answer()
+{
+    const int error = errno;
+    bool emptied = false;
+    if (std::FILE* const again = std::fopen(answer_file, "w")) {
+        emptied = true;
+        static_cast<void>(std::fclose(again));
+    } else {
+        emptied = std::remove(answer_file) == 0;
+    }
+    std::fprintf(stderr, "%s: cannot write %s: %s%s\n", program_name, answer_file, std::strerror(error),
+                 emptied ? "" : "; it may hold part of an answer");
     std::exit(EXIT_FAILURE);
 }
 
@@ -26,7 +46,7 @@ bool open_task_files(const char* program, const char* in_name, const char* out_n
     if (!input_open)
         report_unreadable_input(errno, true);
     if (std::freopen(out_name, "w", stdout) == nullptr)
-        fail_answer();
+        fail_create();
     return input_open;
 }
 
@@ -56,8 +76,12 @@ int write_answer(const Pawns_answer& answer, bool as_line)
             fail_answer();
         return EXIT_FAILURE;
     }
-    if (std::fputs(answer.verdict, stdout) == EOF || (as_line && std::putchar('\n') == EOF))
+    if (std::fputs(answer.verdict, stdout) == EOF || (as_line && std::putchar('\n') == EOF)) {
+        const int error = errno;
+        static_cast<void>(std::fclose(stdout));
+        errno = error;
         fail_answer();
+    }
     if (std::fclose(stdout) != 0)
         fail_answer();
     return EXIT_SUCCESS;

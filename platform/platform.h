@@ -26,6 +26,9 @@ int write_all(System_file file, const char* bytes, std::size_t size);
 
 int close_file(System_file file);
 
+// Cuts the open file to no bytes at all, through the file still open.
+int truncate_file(System_file file);
+
 // The system's description of an error code, as one line without its line end.
 void describe_error(int code, char* text, std::size_t size);
 

@@ -2,6 +2,8 @@
 // calls made to fail, as SQLite's I/O-error tests make every call of an
 // operation fail in turn. Linked only into task_count_faults, for the tests.
 //   PLATFORM_FAIL_CALL=n   the n-th file call fails, counting from 1 (none when unset)
+//   PLATFORM_FAIL_CALL=n+  the n-th and every later one fail, as on a disk
+//                          that has failed for good
 //   PLATFORM_FAIL_ERROR=e  with error code e (5 when unset)
 // Each file call is named on standard error, a text line each, as it is
 // made, so that a test sees how many calls a run makes and which.
@@ -18,22 +20,32 @@ int real_create_output(const char* name, System_file& file);
 int real_read_block(System_file file, unsigned char* buffer, std::size_t size, std::size_t& got);
 int real_write_all(System_file file, const char* bytes, std::size_t size);
 int real_close_file(System_file file);
+int real_truncate_file(System_file file);
 
-static long setting(const char* name, long otherwise)
+// The setting's number, and in `lasting` whether a '+' follows it.
+static long setting(const char* name, long otherwise, bool* lasting = nullptr)
 {
     const char* text = std::getenv(name);
-    return text != nullptr ? std::strtol(text, nullptr, 10) : otherwise;
+    if (text == nullptr)
+        return otherwise;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (lasting != nullptr)
+        *lasting = *end == '+';
+    return value;
 }
 
-static const long fail_call = setting("PLATFORM_FAIL_CALL", 0);
+static bool fail_lasting;
+static const long fail_call = setting("PLATFORM_FAIL_CALL", 0, &fail_lasting);
 static const int fail_error = static_cast<int>(setting("PLATFORM_FAIL_ERROR", 5));
 static long calls;
 
-// Names the call on standard error; true when it is the one to fail.
+// Names the call on standard error; true when it is to fail.
 static bool fails(const char* call)
 {
     std::fprintf(stderr, "%s\n", call);
-    return ++calls == fail_call;
+    ++calls;
+    return fail_call > 0 && (calls == fail_call || (fail_lasting && calls > fail_call));
 }
 
 int open_input(const char* name, System_file& file)
@@ -62,6 +74,11 @@ int write_all(System_file file, const char* bytes, std::size_t size)
         return real_write_all(file, bytes, size);
     static_cast<void>(real_write_all(file, bytes, size / 2));
     return fail_error;
+}
+
+int truncate_file(System_file file)
+{
+    return fails("truncate") ? fail_error : real_truncate_file(file);
 }
 
 // A failed close has closed the file all the same, as POSIX's close does

@@ -51,6 +51,11 @@ int write_all(System_file file, const char* bytes, std::size_t size)
     return 0;
 }
 
+int truncate_file(System_file file)
+{
+    return ftruncate(static_cast<int>(file), 0) != 0 ? errno : 0;
+}
+
 int close_file(System_file file)
 {
     return close(static_cast<int>(file)) != 0 ? errno : 0;

@@ -54,6 +54,14 @@ int write_all(System_file file, const char* bytes, std::size_t size)
     return 0;
 }
 
+int truncate_file(System_file file)
+{
+    const LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle_of(file), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_of(file)))
+        return static_cast<int>(GetLastError());
+    return 0;
+}
+
 int close_file(System_file file)
 {
     return CloseHandle(handle_of(file)) ? 0 : static_cast<int>(GetLastError());

@@ -22,24 +22,32 @@ static System_file in, out;
 static_assert(reading_room_bytes >= input_block_room);
 static bool answer_made, answer_open;
 
-// Empties the answer file by making it anew. Best effort: the run is failing
-// already, and its report says why.
-static void empty_answer()
+// Empties the answer file: through the file still open where it is, else
+// by making it anew, which truncates it even if its close then fails. Returns
+// whether it is empty. The run is failing already, and its report says why.
+static bool empty_answer()
 {
-    if (answer_open)
+    bool emptied = false;
+    if (answer_open) {
+        emptied = truncate_file(out) == 0;
         static_cast<void>(close_file(out));
-    answer_open = false;
-    if (create_output(task_output_file, out) == 0)
+        answer_open = false;
+    }
+    if (!emptied && create_output(task_output_file, out) == 0) {
+        emptied = true;
         static_cast<void>(close_file(out));
+    }
+    return emptied;
 }
 
 static void check(const Task_answer& answer)
 {
     if (answer.status == 0)
         return;
-    if (answer_made)
-        empty_answer();
-    std::printf("%s\n", answer.text);
+    if (answer_made && !empty_answer())
+        std::printf("%s; %s may hold part of an answer\n", answer.text, task_output_file);
+    else
+        std::printf("%s\n", answer.text);
     std::exit(answer.status);
 }
 

@@ -72,6 +72,8 @@ if [ "$scope" != build ]; then
     need_command clang++ clang
     need_command git git
     need_command mandoc mandoc
+    # Every system call failing in turn, on the real programs.
+    need_command strace strace
     # The habits the test command checks: format, static analysis, scripts,
     # YAML, and the hosted workflow against its schema (through npm).
     need_command clang-format clang-format
