@@ -148,7 +148,10 @@ TEST(TaskCount, ValuesAcrossBlockBoundaries)
 // the read after it tells the value has ended). Each failure is reported in
 // the program's own words with its error number as exit status, and the run
 // leaves no answer file, or an empty one: never an answer from part of its
-// input, nor one it could not finish writing or closing.
+// input, nor one it could not finish writing or closing. Then each call and
+// every later one fail, as on a disk that has failed for good: nothing can
+// empty the answer file then, and the report says it may hold part of an
+// answer, which it does at most.
 TEST(TaskCount, EveryFileCallFailingInTurn)
 {
     constexpr int injected = 5;
@@ -174,7 +177,7 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
          "0\r\n",
          {"open", "create", "read", "read", "write", "close", "close"}},
     };
-    std::size_t failed_calls = 0, expected_calls = 0;
+    std::size_t failed_calls = 0, lasting_calls = 0, expected_calls = 0;
     for (const Input& input : inputs) {
         std::string trace;
         for (const std::string& call : input.calls)
@@ -198,10 +201,25 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
             ASSERT_EQ(run.console, line) << input.what << ", call " << n << " (" << call << ") failing";
             ASSERT_EQ(run.answer, answer) << input.what << ", call " << n << " (" << call << ") failing";
             ++failed_calls;
+
+            set_environment("PLATFORM_FAIL_CALL", (std::to_string(n) + "+").c_str());
+            const Answered_run lasting = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
+            const bool made = answer.has_value();
+            const std::string lasting_line =
+                made ? line.substr(0, line.size() - text_line("").size()) + "; solving.out may hold part of an answer"
+                     : "";
+            ASSERT_EQ(lasting.status, injected) << input.what << ", call " << n << " (" << call << ") on failing";
+            ASSERT_EQ(lasting.console, made ? text_line(lasting_line) : line)
+                << input.what << ", call " << n << " (" << call << ") on failing";
+            ASSERT_EQ(lasting.answer.has_value(), made) << input.what << ", call " << n << " (" << call << ") on failing";
+            ASSERT_TRUE(!made || input.answer.starts_with(*lasting.answer))
+                << input.what << ", call " << n << " (" << call << ") on failing: " << *lasting.answer;
+            ++lasting_calls;
         }
     }
     set_environment("PLATFORM_FAIL_CALL", "0");
     EXPECT_EQ(failed_calls, expected_calls);
+    EXPECT_EQ(lasting_calls, expected_calls);
     EXPECT_EQ(expected_calls, 6u + 7u + 7u);
 }
 
