@@ -11,8 +11,9 @@
 // high half) orders them whole instead.
 //
 // Cost: a pass to find the key range, then two reads and a move of each item
-// per digit level (about log2(range) / digit_bits levels at most), or four
-// reads and two moves in the two-pass case. Stable: equal keys keep their
+// per distribution (each digit's items are distributed again while their
+// keys differ, at most 64 / digit_bits times deep), or four reads and two
+// moves in the two-pass case. Stable: equal keys keep their
 // order, as the exchange sort of neighbours leaves them. Checked against that
 // exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
 

@@ -1,3 +1,8 @@
+// The number reader's blocks and its careful path: every value that the
+// inline path of read_number.h does not take, good or bad, and the text of a
+// bad one for its report. What it costs and what it is checked against:
+// read_number.h.
+
 #include "read_number.h"
 
 #include <algorithm>

@@ -5,6 +5,12 @@
 // an optional '+' or '-' and one or more decimal digits, of any length. A token
 // of any other form, or whose value lies outside the range asked for, is error
 // invalid_numeric_format. White space up to the end of the input reads as 0.
+//
+// Cost: one pass over the bytes, eight digits joined at a time; each value is
+// read inline where it stands whole in the block and has at most 19 digits.
+// Checked against the plain parser (tests/plain/plain_number.h) by
+// tests/read_number_test.cpp and the fuzz target tests/fuzz/fuzz_reader.cpp,
+// at every block size.
 
 #include <array>
 #include <bit>

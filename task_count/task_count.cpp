@@ -5,9 +5,15 @@
 // ends the run: a failed open, read, write or close, a value that is no
 // number or does not fit (error 106), or more tasks than it holds (error
 // 201). One line on standard output names the error number, which becomes
-// the exit status, and says what failed and where. A run that
-// fails once its answer file exists leaves that file empty, so that no part
-// of an answer, nor an answer the run could not finish, looks like one.
+// the exit status, and says what failed and where. A run that fails once
+// its answer file exists empties that file, so that no part of an answer,
+// nor an answer the run could not finish, looks like one; where nothing can
+// empty it, the report says so.
+//
+// Cost: the run's, in task_run.cpp, and four to seven file calls. Checked
+// on the real program by tests/task_count_test.cpp (every file call of the
+// platform double failing in turn) and tests/every_call_failing.py (every
+// system call, under strace).
 
 #include <cstdio>
 #include <cstdlib>

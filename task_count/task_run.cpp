@@ -1,3 +1,8 @@
+// One run from the reader to the answer line or the report. Cost: the
+// reading and the count. Checked against whole plain runs
+// (tests/plain/task_runs.h) by tests/whole_run_test.cpp and the fuzz target
+// tests/fuzz/fuzz_whole_run.cpp.
+
 #include "task_run.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
 // One run of task_count from its input to its answer, apart from the files:
-// main opens and closes them, this reads, sorts, counts and reports.
+// main opens and closes them, this reads, sorts, counts and reports
+// (task_run.cpp says what it costs and what it is checked against).
 
 #include <cstddef>
 #include <cstdint>

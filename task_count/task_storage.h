@@ -1,7 +1,8 @@
 #pragma once
 // What the count keeps, all in one object of program-wide storage, and the
 // one routine of tasks.cpp that count.cpp calls: taking one part's tasks in
-// order. Private to the two.
+// order. Private to the two and their tests. The static_asserts below hold its sizes to the
+// huge page and to the reader's room.
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // a longer one is sorted as places, by the radix sort with each key read
 // through its place, down to lists short enough to copy.
 //
-// Cost: O(count) per digit level, as radix_sort.h says. Checked against the
+// Cost: O(count) per distribution, as radix_sort.h says. Checked against the
 // exchange sort of neighbours and the one-by-one count in
 // tests/tasks_test.cpp.
 

@@ -1,6 +1,8 @@
 #pragma once
 // The tasks of task_count and the two counts of those taken: of tasks that
 // already stand in order of requirement, and of tasks in file order.
+// count.cpp and tasks.cpp say what each costs; tests/tasks_test.cpp checks
+// them against the exchange sort of neighbours and the one-by-one count.
 
 #include <cstddef>
 #include <cstdint>

@@ -211,7 +211,8 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
             ASSERT_EQ(lasting.status, injected) << input.what << ", call " << n << " (" << call << ") on failing";
             ASSERT_EQ(lasting.console, made ? text_line(lasting_line) : line)
                 << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_EQ(lasting.answer.has_value(), made) << input.what << ", call " << n << " (" << call << ") on failing";
+            ASSERT_EQ(lasting.answer.has_value(), made)
+                << input.what << ", call " << n << " (" << call << ") on failing";
             ASSERT_TRUE(!made || input.answer.starts_with(*lasting.answer))
                 << input.what << ", call " << n << " (" << call << ") on failing: " << *lasting.answer;
             ++lasting_calls;
