@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "platform.h"
+#include "read_pairs.h"
 
 Read_position read_position;
 
@@ -19,10 +20,10 @@ static std::size_t memory_left;
 static bool from_memory;
 static std::size_t block_size = input_block_size;
 // A block of bytes, the 0 byte that ends it (see Read_position), and room for
-// the eight-byte load of read_run at that end mark: input_block_room bytes,
-// lent by the caller.
+// the widest load at that end mark: input_block_room bytes, lent by the
+// caller.
 static unsigned char* block;
-static_assert(input_block_room >= input_block_size + 1 + 7);
+static_assert(sizeof(std::uint64_t) <= widest_load, "read_run's load at the end mark");
 static int read_error;
 
 // Where the value being read began in the block, and what of it an earlier
@@ -202,4 +203,28 @@ Token_text bad_token()
     }
     token.integer = token.integer && digits > 0;
     return token;
+}
+
+std::size_t read_pairs_portable(const unsigned char*& next, Entry* out, std::size_t max)
+{
+    std::size_t pairs = 0;
+    for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
+        if (!read_plain_value(p, out[pairs].requirement) || !read_plain_value(p, out[pairs].reward))
+            break;
+    return pairs;
+}
+
+// Chosen once, at start-up.
+static Pairs_reader pairs_reader = vector_pairs_reader() != nullptr ? vector_pairs_reader() : read_pairs_portable;
+
+bool use_vector_pairs(bool wanted)
+{
+    const Pairs_reader vector = vector_pairs_reader();
+    pairs_reader = wanted && vector != nullptr ? vector : read_pairs_portable;
+    return pairs_reader != read_pairs_portable;
+}
+
+std::size_t read_pairs(Entry* out, std::size_t max)
+{
+    return pairs_reader(read_position.next, out, max);
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "platform.h"
+#include "tasks.h"
 
 inline constexpr int invalid_numeric_format = 106;
 
@@ -26,11 +27,12 @@ inline constexpr std::size_t shown_token_bytes = 40;
 
 // The input is read a block at a time, a file's and bytes in memory alike,
 // into room the caller lends for the reading: input_block_room bytes, for a
-// block, the 0 byte that ends it and the eight-byte load of read_run at that
-// end mark. Memory the program needs only later will do, so that reading
-// touches no fresh pages of its own.
+// block and, from the 0 byte that ends it, the widest load a reader makes
+// there (widest_load bytes). Memory the program needs only later will do, so
+// that reading touches no fresh pages of its own.
 inline constexpr std::size_t input_block_size = 1 << 16;
-inline constexpr std::size_t input_block_room = input_block_size + 8;
+inline constexpr std::size_t widest_load = 16;
+inline constexpr std::size_t input_block_room = input_block_size + widest_load;
 
 // Reads from the open file from here on, through room.
 void start_reading(System_file file, unsigned char* room);
@@ -133,18 +135,14 @@ inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magn
 // read_number for every value, of any form, wherever it stands.
 int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max);
 
-// Reads the next value into value. Returns 0, invalid_numeric_format, or the
-// operating system's error code when the input cannot be read.
-//
-// Most values stand whole in the block: those, of up to 19 digits and
-// followed by white space, are read here, inline, and every other one, good
-// or bad, by read_number_carefully.
-inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
+// Reads the value at p, past any white space, where it is plain: up to 19
+// digits after an optional sign, within 64 bits, and followed by white space
+// in the block. Then p moves past it and the result is true; otherwise p and
+// value may be anything, and the careful path must read the value.
+inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
 {
-    const unsigned char* p = read_position.next;
     while (is_number_white(*p))
         ++p;
-    const unsigned char* const token = p;
     const bool negative = *p == '-';
     p += number_sign[*p];
     const unsigned char* const digits = p;
@@ -154,21 +152,39 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
     // By arithmetic, not a test: signs follow no pattern a predictor could
     // learn, so a branch on them would miss often.
     const std::uint64_t sign = 0 - std::uint64_t{negative};
-    const auto result = static_cast<std::int64_t>((magnitude ^ sign) - sign);
+    value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
     // Up to 18 digits always fit 64 bits; 19 fit up to 2^63 - 1, or 2^63
     // after a '-'. One test for no digit and 18 or more: the length less
     // one, unsigned.
     const auto length_less_one = static_cast<std::size_t>(p - digits) - 1;
     const bool long_or_none =
         length_less_one >= 18 && (length_less_one > 18 || magnitude > (std::uint64_t{1} << 63) - 1 + negative);
-    if (long_or_none || !is_number_white(*p) || result < min || result > max) {
-        read_position.next = token;
+    return !long_or_none && is_number_white(*p);
+}
+
+// Reads the next value into value. Returns 0, invalid_numeric_format, or the
+// operating system's error code when the input cannot be read.
+//
+// Most values stand whole in the block: the plain ones in range are read
+// here, inline, and every other one, good or bad, by read_number_carefully.
+inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
+{
+    const unsigned char* p = read_position.next;
+    std::int64_t result = 0;
+    if (!read_plain_value(p, result) || result < min || result > max)
         return read_number_carefully(value, min, max);
-    }
     read_position.next = p;
     value = result;
     return 0;
 }
+
+// Reads pairs of 64-bit values, a requirement and a reward each, into
+// out[0, max), while both values of a pair are plain (read_plain_value);
+// returns how many pairs it read. Reading then stands at the first pair it
+// did not read, which read_number must read value by value. The path is
+// chosen once at start-up: the vector path where the processor has it
+// (read_pairs_vector.cpp), the portable one elsewhere.
+std::size_t read_pairs(Entry* out, std::size_t max);
 
 // The operating system's error code of the failed read, or 0 when every read
 // succeeded: tells a failed read from a bad value.

@@ -59,7 +59,9 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
     const std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
                                           "-9223372036854775809", "00000000000000000000000099999999999999999999",
                                           // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
-                                          "18446744073709551617", "-18446744073709551617", "018446744073709551621"};
+                                          "18446744073709551617", "-18446744073709551617", "018446744073709551621",
+                                          // 20 digits whose value wraps past 2^64 more than once.
+                                          "99999999999999999999", "-99999999999999999999"};
     int texts = 0;
     for (std::size_t padding :
          {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
@@ -67,14 +69,15 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
         ASSERT_EQ(difference_from_plain(blank + tokens), "") << "padding " << padding;
         ++texts;
         for (const std::string& token : bad) {
-            // The first value read in a block takes the careful path; those after it, the inline one.
-            for (const std::string& text : {token + " 5", "7 " + token + " 5", "7 " + token}) {
+            // The first value read in a block takes the careful path; those after it, the inline one,
+            // and, where a pair ends in white space, read_pairs too.
+            for (const std::string& text : {token + " 5", "7 " + token + " 5", "7 " + token, "7 " + token + " 5\n"}) {
                 ASSERT_EQ(difference_from_plain(blank + text), "") << '"' << text << "\" after padding " << padding;
                 ++texts;
             }
         }
     }
-    EXPECT_EQ(texts, 4 * (1 + 3 * static_cast<int>(bad.size())));
+    EXPECT_EQ(texts, 4 * (1 + 4 * static_cast<int>(bad.size())));
 }
 
 // Values at the ends of the 64-bit range and one past them, with one digit

@@ -1,0 +1,22 @@
+#pragma once
+// The two paths of read_pairs, twins that read the same pairs: the portable
+// one, in read_number.cpp, and the vector one, in read_pairs_vector.cpp, which
+// the tests and the fuzz target hold to the portable one.
+
+#include <cstddef>
+
+#include "tasks.h"
+
+// Reads pairs from `next` into out[0, max), as read_pairs does; moves next
+// past the pairs read and returns how many.
+using Pairs_reader = std::size_t (*)(const unsigned char*& next, Entry* out, std::size_t max);
+
+std::size_t read_pairs_portable(const unsigned char*& next, Entry* out, std::size_t max);
+
+// The vector path for this processor, or nullptr where it has none: asked of
+// the processor itself (cpuid) on x86-64.
+Pairs_reader vector_pairs_reader();
+
+// Which path read_pairs takes: the vector one where there is one, unless the
+// tests ask for the portable one. Returns whether the vector one is taken.
+bool use_vector_pairs(bool wanted);

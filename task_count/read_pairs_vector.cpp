@@ -1,0 +1,127 @@
+// The vector path of read_pairs: on x86-64 with SSSE3, a value of up to 16
+// digits is found and converted sixteen bytes at a time; elsewhere there is
+// no vector path, and read_pairs takes the portable one.
+//
+// A value's digits are loaded whole: one compare finds where the run ends (a
+// bit mask of the sixteen bytes), one shuffle moves the run to the right end
+// of the register, and three multiply-adds join the digits into two numbers
+// of eight digits; the eight-byte join of the portable path takes up to
+// three digits more. It takes and refuses the same values as the portable
+// path (read_plain_value), and a pair it refuses ends the pairs read.
+//
+// Cost: about 40 instructions a value, where the portable path takes about
+// 70. Checked against the portable path, its twin, by
+// tests/read_number_test.cpp and the fuzz target tests/fuzz/fuzz_reader.cpp,
+// both paths on every input.
+
+#include "read_pairs.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "read_number.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+
+#include <tmmintrin.h>
+#if defined(__GNUC__)
+#include <cpuid.h>
+#define SSSE3_CODE __attribute__((target("ssse3")))
+#else
+#include <intrin.h>
+#define SSSE3_CODE
+#endif
+
+static_assert(sizeof(__m128i) <= widest_load, "the load of a value's sixteen bytes at the end mark");
+
+// For a run of n digits (0 to 16), the shuffle that moves the run's first
+// byte to byte 16 - n and each next one after it, and zeroes the bytes before.
+alignas(16) static constexpr auto align_run = [] {
+    struct Table {
+        std::int8_t at[17][16];
+    } table{};
+    for (int n = 0; n <= 16; ++n)
+        for (int i = 0; i < 16; ++i)
+            table.at[n][i] = static_cast<std::int8_t>(i >= 16 - n ? i - (16 - n) : -128);
+    return table;
+}();
+
+// Reads the value at p as read_plain_value does, taking and refusing the
+// same values: the first sixteen digits by vector, up to three more by the
+// portable reader's eight-byte join.
+SSSE3_CODE static inline bool read_value(const unsigned char*& p, std::int64_t& value)
+{
+    while (is_number_white(*p))
+        ++p;
+    const bool negative = *p == '-';
+    p += number_sign[*p];
+    const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+    // The bits past the sixteenth are 1: a run of sixteen digits gives 16.
+    const auto length = static_cast<unsigned>(std::countr_zero(~static_cast<unsigned>(_mm_movemask_epi8(is_digit))));
+    if (length == 0)
+        return false;
+    const __m128i run =
+        _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[length])));
+    const __m128i pairs = _mm_maddubs_epi16(run, _mm_set1_epi16(1 << 8 | 10));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)));
+    const auto low = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
+    std::uint64_t magnitude = high * 100000000 + low;
+    p += length;
+    if (length == 16) {
+        // Sixteen digits and up to three more fit 64 unsigned bits; 19 fit
+        // a signed value up to 2^63 - 1, or 2^63 after a '-'.
+        const std::uint64_t bytes = number_digits::load8(p);
+        const int more = number_digits::digit_run(bytes);
+        if (more > 3)
+            return false;
+        if (more > 0)
+            magnitude = magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, more);
+        if (magnitude > (std::uint64_t{1} << 63) - 1 + negative)
+            return false;
+        p += more;
+    }
+    if (!is_number_white(*p))
+        return false;
+    const std::uint64_t sign = 0 - std::uint64_t{negative};
+    value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
+    return true;
+}
+
+SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, Entry* out, std::size_t max)
+{
+    std::size_t pairs = 0;
+    for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
+        if (!read_value(p, out[pairs].requirement) || !read_value(p, out[pairs].reward))
+            break;
+    return pairs;
+}
+
+static bool has_ssse3()
+{
+#if defined(__GNUC__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_SSSE3) != 0;
+#else
+    int info[4] = {};
+    __cpuid(info, 1);
+    return (info[2] & (1 << 9)) != 0;
+#endif
+}
+
+Pairs_reader vector_pairs_reader()
+{
+    static const Pairs_reader reader = has_ssse3() ? read_pairs_ssse3 : nullptr;
+    return reader;
+}
+
+#else
+
+Pairs_reader vector_pairs_reader()
+{
+    return nullptr;
+}
+
+#endif
