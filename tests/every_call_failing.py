@@ -69,8 +69,15 @@ INPUTS = {
 CALL = re.compile(r"^([a-z0-9_]+)\(")
 
 
+# LeakSanitizer cannot work in a traced process: the sanitizer builds run
+# without it here, AddressSanitizer and UndefinedBehaviorSanitizer still on.
+TRACED_ENVIRONMENT = dict(os.environ)
+TRACED_ENVIRONMENT["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+
+
 def run(argv, folder):
-    done = subprocess.run(argv, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    done = subprocess.run(argv, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
+                          env=TRACED_ENVIRONMENT)
     return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
 
 
@@ -101,7 +108,9 @@ def calls_on_folder(trace_path, folder):
                 continue
             name = match.group(1)
             seen[name] = seen.get(name, 0) + 1
-            if folder in line and name != "execve":
+            # A file of the folder, not the folder itself (as the working
+            # folder of an openat at AT_FDCWD, which the loader's opens show).
+            if folder + os.sep in line and name != "execve":
                 calls.append((name, seen[name], line.strip()))
     return calls
 
