@@ -137,8 +137,9 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
 
 // Reads the value at p, past any white space, where it is plain: up to 19
 // digits after an optional sign, within 64 bits, and followed by white space
-// in the block. Then p moves past it and the result is true; otherwise p and
-// value may be anything, and the careful path must read the value.
+// in the block. Then p moves past it and the white byte after it, and the
+// result is true; otherwise p and value may be anything, and the careful
+// path must read the value.
 inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
 {
     while (is_number_white(*p))
@@ -159,7 +160,9 @@ inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
     const auto length_less_one = static_cast<std::size_t>(p - digits) - 1;
     const bool long_or_none =
         length_less_one >= 18 && (length_less_one > 18 || magnitude > (std::uint64_t{1} << 63) - 1 + negative);
-    return !long_or_none && is_number_white(*p);
+    const bool ends_white = is_number_white(*p);
+    p += ends_white;
+    return !long_or_none && ends_white;
 }
 
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the

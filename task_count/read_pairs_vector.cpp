@@ -67,7 +67,8 @@ SSSE3_CODE static inline bool read_value(const unsigned char*& p, std::int64_t& 
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
     const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)));
-    const auto low = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
+    const auto low =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
     std::uint64_t magnitude = high * 100000000 + low;
     p += length;
     if (length == 16) {
@@ -85,6 +86,7 @@ SSSE3_CODE static inline bool read_value(const unsigned char*& p, std::int64_t& 
     }
     if (!is_number_white(*p))
         return false;
+    ++p;
     const std::uint64_t sign = 0 - std::uint64_t{negative};
     value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
     return true;

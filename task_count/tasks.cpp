@@ -2,7 +2,8 @@
 // places: the sorts the count runs on what it looks into.
 //
 // A list of up to copy_size places is sorted as copies of the keys beside
-// their places (sort_copies: the radix sort, down to a rank sort of a few);
+// their places (sort_copies: the radix sort, down to an insertion sort of a
+// few);
 // a longer one is sorted as places, by the radix sort with each key read
 // through its place, down to lists short enough to copy.
 //
@@ -36,13 +37,15 @@ unsigned char* reading_room()
     return reinterpret_cast<unsigned char*>(places);
 }
 
-// Copies: a rank sort below a few dozen, digits of up to a byte above.
+// Copies: an insertion sort up to a couple of dozen, digits of up to a byte
+// above.
 struct Copies_order {
     static std::uint64_t key(const Keyed_place& copy) { return copy.key; }
     static constexpr std::uint32_t few = 24;
     static void sort_few(Keyed_place* items, Keyed_place* spare, std::uint32_t count, bool into_spare)
     {
-        rank_sort(items, spare, count, key);
+        insertion_sort(
+            count, spare, [&](std::uint32_t i) { return items[i]; }, key);
         if (!into_spare)
             std::copy_n(spare, count, items);
     }
@@ -55,8 +58,13 @@ struct Copies_order {
 // their places; returns the sorted copies.
 static const Keyed_place* sort_copies(const std::uint32_t* part, std::uint32_t count)
 {
+    const auto copy_of = [&](std::uint32_t i) { return Keyed_place{sort_key(entries[part[i]]), part[i]}; };
+    if (count <= Copies_order::few) {
+        insertion_sort(count, copies_spare, copy_of, Copies_order::key);
+        return copies_spare;
+    }
     for (std::uint32_t i = 0; i < count; ++i)
-        copies[i] = {sort_key(entries[part[i]]), part[i]};
+        copies[i] = copy_of(i);
     radix_sort<Copies_order>(copies, copies_spare, count, true);
     return copies_spare;
 }
@@ -90,13 +98,16 @@ void order_places(std::uint32_t* list, std::uint32_t* spare, std::uint32_t count
 template <class Place_of>
 static std::uint32_t take_in_order(std::uint32_t count, std::int64_t& level, Place_of place_of)
 {
+    // A local level, which no store through a place can change.
+    std::int64_t reached = level;
     std::uint32_t taken = 0;
     for (; taken < count; ++taken) {
         const Entry& task = entries[place_of(taken)];
-        if (task.requirement > level)
+        if (task.requirement > reached)
             break;
-        level = add_wrapping(level, task.reward);
+        reached = add_wrapping(reached, task.reward);
     }
+    level = reached;
     return taken;
 }
 
