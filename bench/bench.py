@@ -286,6 +286,37 @@ def check_answers(row, folder, programs, expected_argv):
                      f"{expected[1].decode(errors='replace')!r} with status {expected[0]}")
 
 
+# task_count: most instructions per value read beyond the read floor's, for
+# each kind of input; the full 64-bit range, whose values of 19 and 20
+# characters need more, has a target of its own.
+INSTRUCTIONS_PER_VALUE = {"whole": 75, "stop": 75, "order": 95}
+INSTRUCTIONS_PER_VALUE_FULL_RANGE = 110
+
+
+def instructions(argv, folder):
+    """The instructions a whole run executes, counted by callgrind: the one
+    figure noise does not move. None where valgrind is not installed."""
+    if shutil.which("valgrind") is None:
+        return None
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.devnull] + argv,
+                          cwd=folder, capture_output=True, text=True, check=True)
+    for line in done.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1])
+    raise RuntimeError(f"callgrind printed no count for {argv}")
+
+
+def per_value(row, folder, argv, floor_argv):
+    """Instructions per value read: the run's, less the read floor's, over
+    the values in the file."""
+    ours, floor = instructions(argv, folder), instructions(floor_argv, folder)
+    if ours is None:
+        return None
+    with open(row.input) as f:
+        values = len(f.read().split())
+    return (ours - floor) / values
+
+
 def make_folder(root, name, file_name, text):
     folder = os.path.join(root, name.replace(" ", "-").replace(",", ""))
     os.mkdir(folder)
@@ -423,9 +454,21 @@ def main():
                 extras = list(zip([label for label, _ in row.extra] + ["cat"], costs[3:3 + len(row.extra) + 1]))
                 before = costs[-1] if before_dir else None
                 least, checks = judge(row, ours, floor, huge_floor, extras, before, reference)
+                counted = ""
+                if row.program == "task_count":
+                    read_floor = dict(row.extra)["read"]
+                    count = per_value(row, folder, [os.path.join(bin_dir, row.program)], read_floor)
+                    if count is not None:
+                        most = (INSTRUCTIONS_PER_VALUE_FULL_RANGE if row.name == "full 64-bit range"
+                                else INSTRUCTIONS_PER_VALUE[row.kind])
+                        checks.append((f"<= {most} instructions a value", count <= most))
+                        counted = f" instructions a value {count:.1f}"
+                        if before_dir:
+                            earlier = per_value(row, folder, [os.path.join(before_dir, row.program)], read_floor)
+                            counted += f" (before {earlier:.1f})"
                 if row.program == "task_count" and reference_folder is None:
                     reference_folder = folder
-                others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras)
+                others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras) + counted
                 if reference is not None:
                     others += f" 12-13 digits {reference.ms:.2f}"
                 if before:

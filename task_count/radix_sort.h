@@ -22,22 +22,22 @@
 
 #include "keys.h"
 
-// An insertion sort of the items item_of(0), ..., item_of(count - 1) into
-// to[0, count): each item goes after every item before it whose key is not
-// greater, so it is stable. For the few items it is given, a comparison and
-// a move for each pair out of order: about count^2 / 4 of each for items in
-// random order. The items are made as they are taken, so a caller that
-// copies them to sort them needs no pass of its own for the copies.
-template <class Item, class Item_of, class Key_of>
-void insertion_sort(std::uint32_t count, Item* to, Item_of item_of, Key_of key_of)
+// Places each item of from[0, count) in to[] by its rank: how many items go
+// before it, those with smaller keys and those with equal ones earlier.
+// Stable, and without a branch that depends on the keys, so that a few items
+// in any order cost the same: count * (count - 1) key comparisons. For the
+// few items it is given, a branch that the keys decide would miss about once
+// an item, which costs more than the comparisons it spares.
+template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
 {
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Item item = item_of(i);
-        const std::uint64_t key = key_of(item);
-        std::uint32_t j = i;
-        for (; j > 0 && key_of(to[j - 1]) > key; --j)
-            to[j] = to[j - 1];
-        to[j] = item;
+        const std::uint64_t key = key_of(from[i]);
+        std::uint32_t rank = 0;
+        for (std::uint32_t j = 0; j < i; ++j)
+            rank += key_of(from[j]) <= key;
+        for (std::uint32_t j = i + 1; j < count; ++j)
+            rank += key_of(from[j]) < key;
+        to[rank] = from[i];
     }
 }
 

@@ -1,18 +1,26 @@
-// The vector path of read_pairs: on x86-64 with SSSE3, a value of up to 16
-// digits is found and converted sixteen bytes at a time; elsewhere there is
+// The vector path of read_pairs: on x86-64 with SSSE3, each value's sign
+// and digits are found and joined sixteen bytes at a time; elsewhere there is
 // no vector path, and read_pairs takes the portable one.
 //
-// A value's digits are loaded whole: one compare finds where the run ends (a
-// bit mask of the sixteen bytes), one shuffle moves the run to the right end
-// of the register, and three multiply-adds join the digits into two numbers
-// of eight digits; the eight-byte join of the portable path takes up to
-// three digits more. It takes and refuses the same values as the portable
-// path (read_plain_value), and a pair it refuses ends the pairs read.
+// A value's sixteen bytes are loaded whole: one compare finds where its
+// digit run ends (a bit mask of the sixteen bytes), one shuffle moves the
+// run to the right end of the register, and three multiply-adds join the
+// digits into two numbers of eight digits; the eight-byte join of the
+// portable path takes up to three digits more. It takes and refuses the same
+// values as the portable path (read_plain_value), and a pair it refuses ends
+// the pairs read.
 //
-// Cost: about 40 instructions a value, where the portable path takes about
-// 70. Checked against the portable path, its twin, by
-// tests/read_number_test.cpp and the fuzz target tests/fuzz/fuzz_reader.cpp,
-// both paths on every input.
+// Where a value starts waits on where the one before it ends, so that chain
+// is kept short: one load of sixteen bytes and a few steps, where the
+// portable path waits on a load for each eight digits and on the sign's.
+// Finding every token of 64 bytes at once from a mask of their white space
+// shortens it further but costs some 16 instructions a value more; it was
+// measured and is not kept.
+//
+// Cost: about 55 instructions a value with its store, 12 % less time than
+// the same path with the sign read first. Checked against the portable path,
+// its twin, by tests/read_number_test.cpp and the fuzz target
+// tests/fuzz/fuzz_reader.cpp, both paths on every input.
 
 #include "read_pairs.h"
 
@@ -34,69 +42,86 @@
 
 static_assert(sizeof(__m128i) <= widest_load, "the load of a value's sixteen bytes at the end mark");
 
-// For a run of n digits (0 to 16), the shuffle that moves the run's first
-// byte to byte 16 - n and each next one after it, and zeroes the bytes before.
+// For a value whose digits start at byte `first` (0, or 1 after a sign) and
+// run for n bytes, the shuffle that moves the run to the last n bytes of the
+// register and zeroes the bytes before them.
 alignas(16) static constexpr auto align_run = [] {
     struct Table {
-        std::int8_t at[17][16];
+        std::int8_t at[2][17][16];
     } table{};
-    for (int n = 0; n <= 16; ++n)
-        for (int i = 0; i < 16; ++i)
-            table.at[n][i] = static_cast<std::int8_t>(i >= 16 - n ? i - (16 - n) : -128);
+    for (int first = 0; first < 2; ++first)
+        for (int n = 0; n + first <= 16; ++n)
+            for (int i = 0; i < 16; ++i)
+                table.at[first][n][i] = static_cast<std::int8_t>(i >= 16 - n ? first + i - (16 - n) : -128);
     return table;
 }();
 
-// Reads the value at p as read_plain_value does, taking and refusing the
-// same values: the first sixteen digits by vector, up to three more by the
-// portable reader's eight-byte join.
-SSSE3_CODE static inline bool read_value(const unsigned char*& p, std::int64_t& value)
+// Reads the value whose token starts at p, as read_plain_value does, taking
+// and refusing the same values. Returns where reading stands after it and
+// the white byte that ends it, or nullptr where it refuses it.
+//
+// The sixteen bytes from p are loaded once; the sign and the digit run are
+// found in them, so that where the next value starts waits on one load and
+// a few steps, not on a load for each byte of this one. Up to four digits
+// past them are joined by the portable reader's eight-byte join.
+SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p, std::int64_t& value)
 {
-    while (is_number_white(*p))
-        ++p;
+    const unsigned first = number_sign[*p];
     const bool negative = *p == '-';
-    p += number_sign[*p];
     const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
-    // The bits past the sixteenth are 1: a run of sixteen digits gives 16.
-    const auto length = static_cast<unsigned>(std::countr_zero(~static_cast<unsigned>(_mm_movemask_epi8(is_digit))));
+    // The bits past the sixteen bytes are set in ~run: a run to their end
+    // ends there. Bit 16 says so where the compiler can see that the mask is
+    // never 0, which spares countr_zero a test.
+    const auto run = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) >> first;
+    const auto length = static_cast<unsigned>(std::countr_zero(~run | (1u << 16)));
     if (length == 0)
-        return false;
-    const __m128i run =
-        _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[length])));
-    const __m128i pairs = _mm_maddubs_epi16(run, _mm_set1_epi16(1 << 8 | 10));
+        return nullptr;
+    const __m128i aligned =
+        _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[first][length])));
+    const __m128i pairs = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
     const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)));
     const auto low =
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
     std::uint64_t magnitude = high * 100000000 + low;
-    p += length;
-    if (length == 16) {
-        // Sixteen digits and up to three more fit 64 unsigned bits; 19 fit
-        // a signed value up to 2^63 - 1, or 2^63 after a '-'.
+    p += first + length;
+    if (first + length == 16) [[unlikely]] {
+        // Up to 19 digits fit 64 unsigned bits; 19 fit a signed value up to
+        // 2^63 - 1, or 2^63 after a '-'.
         const std::uint64_t bytes = number_digits::load8(p);
-        const int more = number_digits::digit_run(bytes);
-        if (more > 3)
-            return false;
+        const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
+        if (length + more > 19)
+            return nullptr;
         if (more > 0)
-            magnitude = magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, more);
+            magnitude =
+                magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, static_cast<int>(more));
         if (magnitude > (std::uint64_t{1} << 63) - 1 + negative)
-            return false;
+            return nullptr;
         p += more;
     }
     if (!is_number_white(*p))
-        return false;
-    ++p;
+        return nullptr;
     const std::uint64_t sign = 0 - std::uint64_t{negative};
     value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
-    return true;
+    return p + 1;
 }
 
-SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, Entry* out, std::size_t max)
+// Skips white space, then reads the value there.
+SSSE3_CODE static inline const unsigned char* read_value(const unsigned char* p, std::int64_t& value)
+{
+    while (is_number_white(*p))
+        ++p;
+    return read_token(p, value);
+}
+
+SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, const unsigned char* /*end*/, Entry* out,
+                                               std::size_t max)
 {
     std::size_t pairs = 0;
     for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
-        if (!read_value(p, out[pairs].requirement) || !read_value(p, out[pairs].reward))
+        if ((p = read_value(p, out[pairs].requirement)) == nullptr || (p = read_value(p, out[pairs].reward)) == nullptr)
             break;
     return pairs;
 }

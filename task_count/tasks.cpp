@@ -2,8 +2,7 @@
 // places: the sorts the count runs on what it looks into.
 //
 // A list of up to copy_size places is sorted as copies of the keys beside
-// their places (sort_copies: the radix sort, down to an insertion sort of a
-// few);
+// their places (sort_copies: the radix sort, down to a rank sort of a few);
 // a longer one is sorted as places, by the radix sort with each key read
 // through its place, down to lists short enough to copy.
 //
@@ -37,15 +36,13 @@ unsigned char* reading_room()
     return reinterpret_cast<unsigned char*>(places);
 }
 
-// Copies: an insertion sort up to a couple of dozen, digits of up to a byte
-// above.
+// Copies: a rank sort up to a couple of dozen, digits of up to a byte above.
 struct Copies_order {
     static std::uint64_t key(const Keyed_place& copy) { return copy.key; }
     static constexpr std::uint32_t few = 24;
     static void sort_few(Keyed_place* items, Keyed_place* spare, std::uint32_t count, bool into_spare)
     {
-        insertion_sort(
-            count, spare, [&](std::uint32_t i) { return items[i]; }, key);
+        rank_sort(items, spare, count, key);
         if (!into_spare)
             std::copy_n(spare, count, items);
     }
@@ -58,13 +55,8 @@ struct Copies_order {
 // their places; returns the sorted copies.
 static const Keyed_place* sort_copies(const std::uint32_t* part, std::uint32_t count)
 {
-    const auto copy_of = [&](std::uint32_t i) { return Keyed_place{sort_key(entries[part[i]]), part[i]}; };
-    if (count <= Copies_order::few) {
-        insertion_sort(count, copies_spare, copy_of, Copies_order::key);
-        return copies_spare;
-    }
     for (std::uint32_t i = 0; i < count; ++i)
-        copies[i] = copy_of(i);
+        copies[i] = {sort_key(entries[part[i]]), part[i]};
     radix_sort<Copies_order>(copies, copies_spare, count, true);
     return copies_spare;
 }
