@@ -12,6 +12,7 @@
 #include "platform.h"
 #include "read_number.h"
 #include "read_number_check.h"
+#include "read_pairs.h"
 #include "task_count.h"
 
 namespace {
@@ -136,6 +137,17 @@ TEST(ReadNumber, NarrowRangeOnEveryPath)
             ++cases;
         }
     EXPECT_EQ(cases, 14);
+}
+
+// Every check above reads pairs on the vector path too where the processor
+// has one; where it has none, that half of them cannot run, and this says so.
+TEST(ReadNumber, VectorPathOnThisProcessor)
+{
+    if (vector_pairs_reader() == nullptr)
+        GTEST_SKIP() << "no vector path on this processor: pairs were read on the portable path alone";
+    EXPECT_TRUE(use_vector_pairs(true));
+    EXPECT_FALSE(use_vector_pairs(false));
+    EXPECT_TRUE(use_vector_pairs(true));
 }
 
 }  // namespace
