@@ -107,7 +107,7 @@ static bool read_tasks(std::int32_t& N, std::int64_t& level, Key_range& keys)
     // Pairs are read many at a time; the one where that stops (at a block's
     // end, or a value not plain) value by value, with the report if it is bad.
     for (std::int32_t i = 1; i <= N; ++i) {
-        const auto fast = static_cast<std::int32_t>(read_pairs(entries + i, static_cast<std::size_t>(N - i + 1)));
+        const auto fast = static_cast<std::int32_t>(read_pairs(entries + i, static_cast<std::size_t>(N - i) + 1));
         for (const std::int32_t end = i + fast; i < end; ++i)
             keys.add(sort_key(entries[i]));
         if (i > N)

@@ -25,11 +25,17 @@ echo "clang-format: ${#cxx[@]} files formatted"
 
 # The Windows files need the Windows headers: the MinGW build compiles them
 # with warnings as errors instead.
+# The one vector file is where the intrinsics live, by design: it is checked
+# with everything but the check that flags each intrinsic.
 mapfile -t programs < <(git ls-files 'platform/*.cpp' 'pawns_common/*.cpp' 'pawn_reach/*.cpp' 'pawn_sim/*.cpp' \
-    'pawn_quick/*.cpp' 'task_count/*.cpp' | grep -v '_windows\.cpp$')
+    'pawn_quick/*.cpp' 'task_count/*.cpp' | grep -v -e '_windows\.cpp$' -e '_vector\.cpp$')
+mapfile -t vector < <(git ls-files '*_vector.cpp')
 found clang-tidy ${#programs[@]}
+found "clang-tidy (vector)" ${#vector[@]}
 clang-tidy --quiet -p "$build" "${programs[@]}" 2>&1 | { grep -v "warnings generated" || true; }
-echo "clang-tidy: ${#programs[@]} program sources without findings"
+clang-tidy --quiet -p "$build" --checks=-portability-simd-intrinsics "${vector[@]}" 2>&1 |
+    { grep -v "warnings generated" || true; }
+echo "clang-tidy: $((${#programs[@]} + ${#vector[@]})) program sources without findings"
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 found shellcheck ${#scripts[@]}
