@@ -43,16 +43,18 @@
 static_assert(sizeof(__m128i) <= widest_load, "the load of a value's sixteen bytes at the end mark");
 
 // For a value whose digits start at byte `first` (0, or 1 after a sign) and
-// run for n bytes, the shuffle that moves the run to the last n bytes of the
-// register and zeroes the bytes before them.
+// end before byte `end`, entry 16 * first + end is the shuffle that moves
+// them to the last end - first bytes of the register and zeroes the bytes
+// before them. Entry 16 is first 0 and end 16: first 1 and end 0 has no
+// digit and never reaches the table.
 alignas(16) static constexpr auto align_run = [] {
     struct Table {
-        std::int8_t at[2][17][16];
+        std::int8_t at[33][16];
     } table{};
     for (int first = 0; first < 2; ++first)
-        for (int n = 0; n + first <= 16; ++n)
+        for (int end = first + 1; end <= 16; ++end)
             for (int i = 0; i < 16; ++i)
-                table.at[first][n][i] = static_cast<std::int8_t>(i >= 16 - n ? first + i - (16 - n) : -128);
+                table.at[16 * first + end][i] = static_cast<std::int8_t>(i >= 16 - (end - first) ? i - 16 + end : -128);
     return table;
 }();
 
@@ -70,15 +72,16 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
     const bool negative = *p == '-';
     const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
-    // The bits past the sixteen bytes are set in ~run: a run to their end
-    // ends there. Bit 16 says so where the compiler can see that the mask is
-    // never 0, which spares countr_zero a test.
-    const auto run = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) >> first;
-    const auto length = static_cast<unsigned>(std::countr_zero(~run | (1u << 16)));
-    if (length == 0)
+    // The sign, where there is one, counts with the run, so that where the run
+    // ends needs no shift. A run to the end of the sixteen bytes ends there:
+    // bit 16 says so, where the compiler can see that the mask is never 0,
+    // which spares countr_zero a test.
+    const auto run = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) | first;
+    const auto end = static_cast<unsigned>(std::countr_zero(~run | (1u << 16)));
+    if (end == first)
         return nullptr;
     const __m128i aligned =
-        _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[first][length])));
+        _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[16 * first + end])));
     const __m128i pairs = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
@@ -86,13 +89,13 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
     const auto low =
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
     std::uint64_t magnitude = high * 100000000 + low;
-    p += first + length;
-    if (first + length == 16) [[unlikely]] {
+    p += end;
+    if (end == 16) [[unlikely]] {
         // Up to 19 digits fit 64 unsigned bits; 19 fit a signed value up to
         // 2^63 - 1, or 2^63 after a '-'.
         const std::uint64_t bytes = number_digits::load8(p);
         const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
-        if (length + more > 19)
+        if (end - first + more > 19)
             return nullptr;
         if (more > 0)
             magnitude =
