@@ -415,7 +415,8 @@ def main():
              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
                                 ("dense field", dense_field), ("all enemies", all_enemies)]]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
-                 [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")])], kind)
+                 [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")]),
+                                         ("portable", [tool("task_count_portable")])], kind)
              for name, make, kind in TASK_SHAPES]
     rows = [r for r in rows if args.only in r.program]
 
@@ -438,6 +439,7 @@ def main():
                 programs = [[os.path.join(bin_dir, row.program)]]
                 if before_dir:
                     programs.append([os.path.join(before_dir, row.program)])
+                programs += [argv for label, argv in row.extra if label == "portable"]
                 check_answers(row, folder, programs, row.plain)
                 commands = [[os.path.join(bin_dir, row.program)], row.floor, row.floor + ["huge"]]
                 commands += [argv for _, argv in row.extra] + [cat + [row.file_name]]
@@ -463,6 +465,8 @@ def main():
                                 else INSTRUCTIONS_PER_VALUE[row.kind])
                         checks.append((f"<= {most} instructions a value", count <= most))
                         counted = f" instructions a value {count:.1f}"
+                        portable = per_value(row, folder, dict(row.extra)["portable"], read_floor)
+                        counted += f" (portable path {portable:.1f})"
                         if before_dir:
                             earlier = per_value(row, folder, [os.path.join(before_dir, row.program)], read_floor)
                             counted += f" (before {earlier:.1f})"
