@@ -123,9 +123,14 @@ SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, const
                                                std::size_t max)
 {
     std::size_t pairs = 0;
-    for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
-        if ((p = read_value(p, out[pairs].requirement)) == nullptr || (p = read_value(p, out[pairs].reward)) == nullptr)
+    for (; pairs < max; ++pairs) {
+        const unsigned char* p = read_value(next, out[pairs].requirement);
+        if (p != nullptr)
+            p = read_value(p, out[pairs].reward);
+        if (p == nullptr)
             break;
+        next = p;
+    }
     return pairs;
 }
 
