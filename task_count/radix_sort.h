@@ -54,10 +54,15 @@ struct Compare_exchange {
 };
 
 template <std::uint32_t size>
-inline constexpr auto bitonic_network = [] {
+inline constexpr std::size_t bitonic_steps = [] {
     static_assert(size >= 2 && (size & (size - 1)) == 0);
-    constexpr std::uint32_t levels = std::bit_width(size) - 1;
-    std::array<Compare_exchange, size / 4 * levels*(levels + 1)> network{};
+    const std::size_t levels = std::bit_width(size) - 1;
+    return std::size_t{size} / 4 * levels * (levels + 1);
+}();
+
+template <std::uint32_t size>
+inline constexpr auto bitonic_network = [] {
+    std::array<Compare_exchange, bitonic_steps<size>> network{};
     std::size_t n = 0;
     for (std::uint32_t block = 2; block <= size; block *= 2)
         for (std::uint32_t gap = block / 2; gap > 0; gap /= 2)
