@@ -2,9 +2,9 @@
 // places: the sorts the count runs on what it looks into.
 //
 // A list of up to copy_size places is sorted as copies of the keys beside
-// their places (sort_copies: the radix sort, down to a rank sort of a few);
-// a longer one is sorted as places, by the radix sort with each key read
-// through its place, down to lists short enough to copy.
+// their places (sort_copies: a sorting network for up to 16 whose keys lie
+// close, else the radix sort, down to a rank sort of a few); a longer one is sorted as places, by the radix sort with
+// each key read through its place, down to lists short enough to copy.
 //
 // Cost: O(count) per distribution, as radix_sort.h says. Checked against the
 // exchange sort of neighbours and the one-by-one count in
