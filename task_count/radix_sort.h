@@ -1,5 +1,7 @@
 #pragma once
-// A stable radix sort by 64-bit keys, over any kind of item.
+// A stable radix sort by 64-bit keys, over any kind of item, and the two
+// sorts of a few it and its callers use: the rank sort and a bitonic
+// sorting network, neither of which branches on the keys.
 //
 // radix_sort is an MSD radix sort: a counting sort (distribute) by the
 // leading bits of each key's distance from the least into the second array,
