@@ -1,7 +1,5 @@
 #pragma once
-// A stable radix sort by 64-bit keys, over any kind of item, and the two
-// sorts of a few it and its callers use: the rank sort and a bitonic
-// sorting network, neither of which branches on the keys.
+// A stable radix sort by 64-bit keys, over any kind of item.
 //
 // radix_sort is an MSD radix sort: a counting sort (distribute) by the
 // leading bits of each key's distance from the least into the second array,
@@ -20,11 +18,7 @@
 // exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "keys.h"
 
@@ -45,49 +39,6 @@ template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, s
             rank += key_of(from[j]) < key;
         to[rank] = from[i];
     }
-}
-
-// A bitonic sorting network on `size` words, a power of two: the same
-// compare-exchanges whatever the words, none of them a branch, written out
-// whole by the compiler. size / 4 * log2(size) * (log2(size) + 1) of them:
-// 24 for 8 words, 80 for 16.
-struct Compare_exchange {
-    std::uint32_t low, high;  // after it, words[low] <= words[high]
-};
-
-template <std::uint32_t size>
-inline constexpr std::size_t bitonic_steps = [] {
-    static_assert(size >= 2 && (size & (size - 1)) == 0);
-    const std::size_t levels = std::bit_width(size) - 1;
-    return std::size_t{size} / 4 * levels * (levels + 1);
-}();
-
-template <std::uint32_t size>
-inline constexpr auto bitonic_network = [] {
-    std::array<Compare_exchange, bitonic_steps<size>> network{};
-    std::size_t n = 0;
-    for (std::uint32_t block = 2; block <= size; block *= 2)
-        for (std::uint32_t gap = block / 2; gap > 0; gap /= 2)
-            for (std::uint32_t i = 0; i < size; ++i)
-                if (const std::uint32_t other = i ^ gap; other > i)
-                    network[n++] = (i & block) == 0 ? Compare_exchange{i, other} : Compare_exchange{other, i};
-    return network;
-}();
-
-template <std::uint32_t size, std::size_t... step>
-void run_network(std::uint64_t (&words)[size], std::index_sequence<step...>)
-{
-    const auto compare_exchange = [&](Compare_exchange c) {
-        const std::uint64_t low = std::min(words[c.low], words[c.high]);
-        words[c.high] = std::max(words[c.low], words[c.high]);
-        words[c.low] = low;
-    };
-    (compare_exchange(bitonic_network<size>[step]), ...);
-}
-
-template <std::uint32_t size> void bitonic_sort(std::uint64_t (&words)[size])
-{
-    run_network(words, std::make_index_sequence<bitonic_network<size>.size()>{});
 }
 
 // A counting sort: copies from[0, count) to to[0, count) grouped by the

@@ -2,9 +2,9 @@
 // places: the sorts the count runs on what it looks into.
 //
 // A list of up to copy_size places is sorted as copies of the keys beside
-// their places (sort_copies: a sorting network for up to 16 whose keys lie
-// close, else the radix sort, down to a rank sort of a few); a longer one is sorted as places, by the radix sort with
-// each key read through its place, down to lists short enough to copy.
+// their places (sort_copies: the radix sort, down to a rank sort of a few);
+// a longer one is sorted as places, by the radix sort with each key read
+// through its place, down to lists short enough to copy.
 //
 // Cost: O(count) per distribution, as radix_sort.h says. Checked against the
 // exchange sort of neighbours and the one-by-one count in
@@ -51,41 +51,18 @@ struct Copies_order {
     static constexpr bool two_passes_when_dense = false;
 };
 
-// A sorting network sorts words of a copy's key less the least key, shifted
-// up past the copy's number: so equal keys keep their order, and the words
-// of the copies stand below those that fill the network's empty places.
-static constexpr int network_key_bits = 59;
-
-// Sorts copies[0, count) into copies_spare by a network of `size` words.
-template <std::uint32_t size> static const Keyed_place* sort_by_network(std::uint32_t count, std::uint64_t low)
-{
-    static_assert(size <= 16 && network_key_bits + 4 < 64, "a copy's number in 4 bits below its key");
-    std::uint64_t words[size];
-    for (std::uint32_t i = 0; i < size; ++i)
-        words[i] = i < count ? (copies[i].key - low) << 4 | i : ~std::uint64_t{0};
-    bitonic_sort(words);
-    for (std::uint32_t i = 0; i < count; ++i)
-        copies_spare[i] = copies[words[i] & 15];
-    return copies_spare;
-}
-
 // Sorts copies of the keys at part[0, count), count at most copy_size, beside
 // their places; returns the sorted copies.
 static const Keyed_place* sort_copies(const std::uint32_t* part, std::uint32_t count)
 {
-    Key_range range;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i)
         copies[i] = {sort_key(entries[part[i]]), part[i]};
-        range.add(copies[i].key);
-    }
-    // Most parts hold a few, whose keys lie close: a sorting network.
-    if (count <= 4 && range.width() <= network_key_bits)
-        return sort_by_network<4>(count, range.low);
-    if (count <= 8 && range.width() <= network_key_bits)
-        return sort_by_network<8>(count, range.low);
-    if (count <= 16 && range.width() <= network_key_bits)
-        return sort_by_network<16>(count, range.low);
-    radix_sort<Copies_order>(copies, copies_spare, count, true);
+    // Most parts hold a few: straight to the rank sort, past the radix sort's
+    // frame.
+    if (count <= Copies_order::few)
+        rank_sort(copies, copies_spare, count, Copies_order::key);
+    else
+        radix_sort<Copies_order>(copies, copies_spare, count, true);
     return copies_spare;
 }
 
