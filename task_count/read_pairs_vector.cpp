@@ -89,11 +89,13 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
     const auto low =
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
     std::uint64_t magnitude = high * 100000000 + low;
-    p += end;
-    if (end == 16) [[unlikely]] {
+    unsigned length = end;
+    if (end == 16) {
         // Up to 19 digits fit 64 unsigned bits; 19 fit a signed value up to
-        // 2^63 - 1, or 2^63 after a '-'.
-        const std::uint64_t bytes = number_digits::load8(p);
+        // 2^63 - 1, or 2^63 after a '-'. The eight bytes past the sixteen are
+        // loaded from where the token starts, so that the load need not wait
+        // for where the run ends.
+        const std::uint64_t bytes = number_digits::load8(p + 16);
         const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
         if (end - first + more > 19)
             return nullptr;
@@ -102,8 +104,9 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
                 magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, static_cast<int>(more));
         if (magnitude > (std::uint64_t{1} << 63) - 1 + negative)
             return nullptr;
-        p += more;
+        length += more;
     }
+    p += length;
     if (!is_number_white(*p))
         return nullptr;
     const std::uint64_t sign = 0 - std::uint64_t{negative};
@@ -122,15 +125,20 @@ SSSE3_CODE static inline const unsigned char* read_value(const unsigned char* p,
 SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, const unsigned char* /*end*/, Entry* out,
                                                std::size_t max)
 {
+    // Where reading stands is kept in a register, not in `next`: a store
+    // and a load for each pair would lengthen the chain from one value to
+    // the next.
+    const unsigned char* p = next;
     std::size_t pairs = 0;
     for (; pairs < max; ++pairs) {
-        const unsigned char* p = read_value(next, out[pairs].requirement);
-        if (p != nullptr)
-            p = read_value(p, out[pairs].reward);
-        if (p == nullptr)
+        const unsigned char* after = read_value(p, out[pairs].requirement);
+        if (after != nullptr)
+            after = read_value(after, out[pairs].reward);
+        if (after == nullptr)
             break;
-        next = p;
+        p = after;
     }
+    next = p;
     return pairs;
 }
 
