@@ -205,8 +205,7 @@ Token_text bad_token()
     return token;
 }
 
-// The block's 0 byte ends every value there, so the end is not needed.
-std::size_t read_pairs_portable(const unsigned char*& next, const unsigned char* /*end*/, Entry* out, std::size_t max)
+std::size_t read_pairs_portable(const unsigned char*& next, Entry* out, std::size_t max)
 {
     std::size_t pairs = 0;
     for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
@@ -227,5 +226,5 @@ bool use_vector_pairs(bool wanted)
 
 std::size_t read_pairs(Entry* out, std::size_t max)
 {
-    return pairs_reader(read_position.next, read_position.end, out, max);
+    return pairs_reader(read_position.next, out, max);
 }

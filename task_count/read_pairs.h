@@ -7,12 +7,12 @@
 
 #include "tasks.h"
 
-// Reads pairs from `next` into out[0, max), as read_pairs does, in the block
-// that ends at `end` (at its 0 byte); moves next past the pairs read and
-// returns how many.
-using Pairs_reader = std::size_t (*)(const unsigned char*& next, const unsigned char* end, Entry* out, std::size_t max);
+// Reads pairs from `next` into out[0, max), as read_pairs does; moves next
+// past the pairs read and returns how many. The block's 0 byte ends every
+// value there, so neither needs the block's end.
+using Pairs_reader = std::size_t (*)(const unsigned char*& next, Entry* out, std::size_t max);
 
-std::size_t read_pairs_portable(const unsigned char*& next, const unsigned char* end, Entry* out, std::size_t max);
+std::size_t read_pairs_portable(const unsigned char*& next, Entry* out, std::size_t max);
 
 // The vector path for this processor, or nullptr where it has none: asked of
 // the processor itself (cpuid) on x86-64.

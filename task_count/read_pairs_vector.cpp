@@ -124,8 +124,7 @@ SSSE3_CODE static inline const unsigned char* read_value(const unsigned char* p,
     return read_token(p, value);
 }
 
-SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, const unsigned char* /*end*/, Entry* out,
-                                               std::size_t max)
+SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, Entry* out, std::size_t max)
 {
     // Where reading stands is kept in a register, not in `next`: a store
     // and a load for each pair would lengthen the chain from one value to

@@ -101,11 +101,11 @@ static bool read_tasks(std::int32_t& N, std::int64_t& level, Key_range& keys)
                       range_check_error, N, max_tasks, task_input_file);
         return false;
     }
-    // The count needs the requirements' range and whether they stand in
-    // order: found here, while each is at hand, rather than by a pass of
-    // its own.
     // Pairs are read many at a time; the one where that stops (at a block's
-    // end, or a value not plain) value by value, with the report if it is bad.
+    // end, or a value not plain) value by value, with the report if it is
+    // bad. The count needs the requirements' range and whether they stand in
+    // order: found here, after each batch while it is in the cache, rather
+    // than by a pass of its own over all the tasks.
     for (std::int32_t i = 1; i <= N; ++i) {
         const auto fast = static_cast<std::int32_t>(read_pairs(entries + i, static_cast<std::size_t>(N - i) + 1));
         for (const std::int32_t end = i + fast; i < end; ++i)

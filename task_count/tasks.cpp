@@ -57,12 +57,7 @@ static const Keyed_place* sort_copies(const std::uint32_t* part, std::uint32_t c
 {
     for (std::uint32_t i = 0; i < count; ++i)
         copies[i] = {sort_key(entries[part[i]]), part[i]};
-    // Most parts hold a few: straight to the rank sort, past the radix sort's
-    // frame.
-    if (count <= Copies_order::few)
-        rank_sort(copies, copies_spare, count, Copies_order::key);
-    else
-        radix_sort<Copies_order>(copies, copies_spare, count, true);
+    radix_sort<Copies_order>(copies, copies_spare, count, true);
     return copies_spare;
 }
 
