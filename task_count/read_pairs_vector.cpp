@@ -19,9 +19,9 @@
 //
 // Cost: a whole run on values of 12 and 13 digits counts about 53
 // instructions a value beyond the read floor's with this path and about 80
-// with the portable one, and takes about three quarters of the time; 12 %
-// less time than this path with the sign read first. Checked against the portable path,
-// its twin, by tests/read_number_test.cpp and the fuzz target
+// with the portable one, and takes about 0.85 of the time; 12 % less time
+// than this path with the sign read first. Checked against the portable
+// path, its twin, by tests/read_number_test.cpp and the fuzz target
 // tests/fuzz/fuzz_reader.cpp, both paths on every input.
 
 #include "read_pairs.h"
@@ -126,9 +126,7 @@ SSSE3_CODE static inline const unsigned char* read_value(const unsigned char* p,
 
 SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, Entry* out, std::size_t max)
 {
-    // Where reading stands is kept in a register, not in `next`: a store
-    // and a load for each pair would lengthen the chain from one value to
-    // the next.
+    // Where reading stands is kept in a local and stored to `next` once.
     const unsigned char* p = next;
     std::size_t pairs = 0;
     for (; pairs < max; ++pairs) {
