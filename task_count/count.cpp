@@ -10,10 +10,9 @@
 // 2. plan: the level before each band is known before any task is ordered,
 //    since it is a sum modulo 2^64, alike in any order. A band that level
 //    cannot reach ends the count; a band that no order of its tasks could
-//    stop (takes_whole) is taken whole; every other band is looked into, and
-//    each of its parts gets a slice of `places`.
-// 3. gather: one pass writes the places of the tasks looked into to their
-//    parts' slices, in file order.
+//    stop (takes_whole) is taken whole; every other band is looked into.
+// 3. gather: where any band is looked into, one pass writes the places of
+//    all the tasks to their parts' slices of `places`, in file order.
 // 4. The walk: a band taken whole adds its sums; a band looked into has each
 //    part ordered and taken task by task (take_part) until one is out of
 //    reach.
@@ -64,37 +63,37 @@ static void add_up_bands(std::uint32_t count, const Band_plan& plan)
         const std::uint32_t p = plan.parts.of(sort_key(entries[i]));
         ++part_fill[p];
         Band& band = bands[plan.band_of_part(p)];
+        const std::int64_t reward = entries[i].reward;
         // By arithmetic, not a test: the rewards' signs follow no pattern.
-        const auto reward = static_cast<std::uint64_t>(entries[i].reward);
-        const std::uint64_t sign = 0 - (reward >> 63);
-        const std::uint64_t magnitude = (reward ^ sign) - sign;
+        const std::uint64_t magnitude = reward < 0 ? 0 - static_cast<std::uint64_t>(reward) : static_cast<std::uint64_t>(reward);
         ++band.size;
-        band.gains = add_held(band.gains, magnitude & ~sign);
-        band.losses = add_held(band.losses, magnitude & sign);
-        band.net += reward;
+        band.magnitudes = add_held(band.magnitudes, magnitude);
+        band.net += static_cast<std::uint64_t>(reward);
     }
 }
 
 // Whether the level takes every task of a band whose requirements are at
 // most `highest`, whatever their order: on the way it can neither fall below
 // `highest` nor rise past the greatest 64-bit value, so it never wraps. A
-// sufficient test, not an exact one.
+// sufficient test, not an exact one: below 2^63 the magnitudes bound the
+// net, so the sum of the gains and that of the losses follow from the two.
 static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& band)
 {
-    if (band.gains == unknown_sum || band.losses == unknown_sum || level < highest)
+    if (band.magnitudes > static_cast<std::uint64_t>(INT64_MAX) || level < highest)
         return false;
+    const std::uint64_t gains = (band.magnitudes + band.net) / 2;
+    const std::uint64_t losses = (band.magnitudes - band.net) / 2;
     const std::uint64_t room_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
     const std::uint64_t room_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
-    return band.losses <= room_down && band.gains <= room_up;
+    return losses <= room_down && gains <= room_up;
 }
 
-// Marks the bands the walk looks into, from the starting level, and gives
-// each part of them its slice of places, in band order; returns the band the
-// walk cannot reach (plan.bands.count when it reaches them all) and, in
-// `looked`, how many places the slices hold.
-static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, std::uint32_t& looked)
+// Marks the bands the walk looks into, from the starting level; returns the
+// band the walk cannot reach (plan.bands.count when it reaches them all) and,
+// in `looked`, whether it looks into any.
+static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, bool& looked)
 {
-    looked = 0;
+    looked = false;
     for (std::uint32_t b = 0; b < plan.bands.count; ++b) {
         Band& band = bands[b];
         if (band.size == 0)
@@ -102,26 +101,23 @@ static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, std::
         if (level < requirement_of_key(plan.bands.lowest(b)))
             return b;
         band.looked_into = !takes_whole(level, requirement_of_key(plan.bands.highest(b)), band);
-        if (band.looked_into)
-            for (std::uint32_t p = plan.first_part(b); p < plan.end_part(b); ++p)
-                looked += std::exchange(part_fill[p], looked);
+        looked = looked || band.looked_into;
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
     }
     return plan.bands.count;
 }
 
-// Writes the places of the tasks of the bands looked into to their parts'
-// slices, in file order. Without a branch on the task: which ones go is as
-// random as the file's order, so every place is stored, the others to
-// discarded_place, which nothing reads.
+// A counting sort of the places by part: each part's count becomes the
+// beginning of its slice of places, and then, once the places are written in
+// file order, its slice's end. Every task goes, those of the bands the walk
+// takes whole or never reaches too: a test on each would be as random as the
+// file's order, and costs more than the store it spares.
 static void gather(std::uint32_t count, const Band_plan& plan)
 {
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        const std::uint32_t p = plan.parts.of(sort_key(entries[i]));
-        const bool goes = bands[plan.band_of_part(p)].looked_into;
-        places[goes ? part_fill[p] : discarded_place] = i;
-        part_fill[p] += goes;
-    }
+    for (std::uint32_t p = 0, begin = 0; p < plan.parts.count; ++p)
+        begin += std::exchange(part_fill[p], begin);
+    for (std::uint32_t i = 1; i <= count; ++i)
+        places[part_fill[plan.parts.of(sort_key(entries[i]))]++] = i;
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)
@@ -131,28 +127,29 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     const auto total = static_cast<std::uint32_t>(count);
     const Band_plan plan(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
     add_up_bands(total, plan);
-    std::uint32_t looked = 0;
+    bool looked = false;
     const std::uint32_t unreached = plan_bands(level, plan, looked);
-    if (looked > 0)
+    if (looked)
         gather(total, plan);
 
     std::uint32_t solved = 0;
-    for (std::uint32_t b = 0, slice = 0; b < unreached; ++b) {
+    for (std::uint32_t b = 0; b < unreached; ++b) {
         const Band& band = bands[b];
         if (!band.looked_into) {
             solved += band.size;
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // Each part's slice now ends where its next free place is.
-        for (std::uint32_t p = plan.first_part(b), from = slice; p < plan.end_part(b); from = part_fill[p++]) {
+        // Each part's slice ends where the next one's begins.
+        const std::uint32_t first = plan.first_part(b);
+        for (std::uint32_t p = first, from = first == 0 ? 0 : part_fill[first - 1]; p < plan.end_part(b);
+             from = part_fill[p++]) {
             const std::uint32_t size = part_fill[p] - from;
             const std::uint32_t taken = take_part(places + from, size, level);
             solved += taken;
             if (taken < size)
                 return static_cast<std::int32_t>(solved);
         }
-        slice += band.size;
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -68,14 +68,22 @@ void distribute(const Item* from, Item* to, std::uint32_t count, const Slices& s
 //   static int digit_bits_for(std::uint32_t count);  the bits of a digit for count items
 //   static constexpr bool two_passes_when_dense;
 //
+template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare);
+
 // Sorts items[0, count) stably by key, into items or, when into_spare, into
-// spare[0, count); either array may be overwritten.
+// spare[0, count); either array may be overwritten. The test for a few is
+// apart from the distributions, so that a caller with a few pays for no more.
 template <class Order, class Item> void radix_sort(Item* items, Item* spare, std::uint32_t count, bool into_spare)
 {
-    if (count <= Order::few) {
+    if (count <= Order::few)
         Order::sort_few(items, spare, count, into_spare);
-        return;
-    }
+    else
+        sort_by_digits<Order>(items, spare, count, into_spare);
+}
+
+// radix_sort of more than a few.
+template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare)
+{
     Key_range range;
     for (std::uint32_t i = 0; i < count; ++i)
         range.add(Order::key(items[i]));

@@ -25,14 +25,13 @@ using Part_slices = Leading_bits<band_bits + part_bits>;
 inline constexpr std::uint32_t copy_size = 256;
 
 // What a band holds, what its tasks would do to the level were they all
-// taken, and whether the count looks into it. The sums of the rewards that
-// raise the level (gains) and of those that lower it (losses) are each held
-// at unknown_sum once they would pass it; the sum of all (net), with
-// wrap-around, is the same in any order, like the level.
+// taken, and whether the count looks into it. The sum of the rewards'
+// magnitudes is held at unknown_sum once it would pass it; the sum of the
+// rewards (net), with wrap-around, is the same in any order, like the level.
 struct Band {
     std::uint32_t size;
     bool looked_into;
-    std::uint64_t gains, losses, net;
+    std::uint64_t magnitudes, net;
 };
 inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 
@@ -42,20 +41,16 @@ struct Keyed_place {
     std::uint32_t place;
 };
 
-// The slot of places that the gather sends the tasks it leaves out to.
-inline constexpr std::uint32_t discarded_place = max_tasks;
-
 // Fresh memory is what a short run pays most for: all that the order and the
 // count keep lies together in the first huge page, what every run touches
 // first.
 struct Task_storage {
     Entry entries[max_tasks + 1];
-    // The places in entries of the tasks the count looks into, part by part,
-    // then discarded_place.
-    std::uint32_t places[discarded_place + 1];
+    // The places in entries of the tasks, part by part.
+    std::uint32_t places[max_tasks];
     Band bands[Band_slices::max_count];
-    // How many tasks each part holds; then, for the bands looked into, the
-    // next free place of each part in places.
+    // How many tasks each part holds; then where its slice of places begins,
+    // and, once the places are written, where it ends.
     std::uint32_t part_fill[Part_slices::max_count];
     // Tasks copied beside each other to be sorted, and the sort's second array.
     Keyed_place copies[copy_size], copies_spare[copy_size];
@@ -68,7 +63,7 @@ static_assert(offsetof(Task_storage, spare_places) <= std::size_t{2} << 20,
 static_assert(sizeof(Task_storage::places) == reading_room_bytes);
 
 extern Huge_pages<Task_storage> task_storage;
-inline constexpr std::uint32_t (&places)[discarded_place + 1] = task_storage.value.places;
+inline constexpr std::uint32_t (&places)[max_tasks] = task_storage.value.places;
 inline constexpr Band (&bands)[Band_slices::max_count] = task_storage.value.bands;
 inline constexpr std::uint32_t (&part_fill)[Part_slices::max_count] = task_storage.value.part_fill;
 

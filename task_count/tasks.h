@@ -28,7 +28,7 @@ inline std::uint64_t sort_key(const Entry& e)
 // long: the count's own array of places, which it fills only once every task
 // is read, in the huge page that holds the tasks.
 unsigned char* reading_room();
-inline constexpr std::size_t reading_room_bytes = sizeof(std::uint32_t) * (max_tasks + 1);
+inline constexpr std::size_t reading_room_bytes = sizeof(std::uint32_t) * max_tasks;
 
 // Takes entries 1..count in the order they stand while the requirement does
 // not exceed the level, adding each reward with 64-bit wrap-around; returns
