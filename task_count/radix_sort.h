@@ -27,16 +27,34 @@
 // Stable, and without a branch that depends on the keys, so that a few items
 // in any order cost the same: count * (count - 1) key comparisons. For the
 // few items it is given, a branch that the keys decide would miss about once
-// an item, which costs more than the comparisons it spares.
+// an item, which costs more than the comparisons it spares. Two items are
+// ranked at a time, so that each key loaded serves two comparisons.
 template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
 {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t key = key_of(from[i]);
+    std::uint32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const std::uint64_t first = key_of(from[i]), second = key_of(from[i + 1]);
+        std::uint32_t first_rank = second < first;
+        std::uint32_t second_rank = 1 - first_rank;
+        for (std::uint32_t j = 0; j < i; ++j) {
+            const std::uint64_t key = key_of(from[j]);
+            first_rank += key <= first;
+            second_rank += key <= second;
+        }
+        for (std::uint32_t j = i + 2; j < count; ++j) {
+            const std::uint64_t key = key_of(from[j]);
+            first_rank += key < first;
+            second_rank += key < second;
+        }
+        to[first_rank] = from[i];
+        to[second_rank] = from[i + 1];
+    }
+    if (i < count) {
+        // The last of an odd count: every other item stands before it.
+        const std::uint64_t last = key_of(from[i]);
         std::uint32_t rank = 0;
         for (std::uint32_t j = 0; j < i; ++j)
-            rank += key_of(from[j]) <= key;
-        for (std::uint32_t j = i + 1; j < count; ++j)
-            rank += key_of(from[j]) < key;
+            rank += key_of(from[j]) <= last;
         to[rank] = from[i];
     }
 }
