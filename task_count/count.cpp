@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 #include "task_storage.h"
@@ -66,7 +67,6 @@ static void add_up_bands(std::uint32_t count, const Band_plan& plan)
         const std::int64_t reward = entries[i].reward;
         // By arithmetic, not a test: the rewards' signs follow no pattern.
         const std::uint64_t magnitude = reward < 0 ? 0 - static_cast<std::uint64_t>(reward) : static_cast<std::uint64_t>(reward);
-        ++band.size;
         band.magnitudes = add_held(band.magnitudes, magnitude);
         band.net += static_cast<std::uint64_t>(reward);
     }
@@ -96,6 +96,7 @@ static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, bool&
     looked = false;
     for (std::uint32_t b = 0; b < plan.bands.count; ++b) {
         Band& band = bands[b];
+        band.size = std::accumulate(part_fill + plan.first_part(b), part_fill + plan.end_part(b), 0u);
         if (band.size == 0)
             continue;
         if (level < requirement_of_key(plan.bands.lowest(b)))

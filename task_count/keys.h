@@ -31,12 +31,12 @@ inline std::int64_t requirement_of_key(std::uint64_t key)
 struct Key_range {
     std::uint64_t low = ~std::uint64_t{0}, high = 0;
     bool sorted = true;
-    std::uint64_t last = 0;  // the key added last
 
+    // Keys stand in order while each is at least every one before it, their
+    // greatest: one comparison serves both.
     void add(std::uint64_t key)
     {
-        sorted = sorted && key >= last;
-        last = key;
+        sorted = sorted && key >= high;
         low = key < low ? key : low;
         high = key > high ? key : high;
     }
