@@ -14,15 +14,17 @@
 
 inline constexpr std::uint64_t key_sign_bit = std::uint64_t{1} << 63;
 
-// A requirement as an unsigned key in the same order: the sign bit flipped.
+// A requirement as an unsigned key in the same order: the sign bit flipped,
+// written as adding it modulo 2^64, so that the compiler may fold it into
+// the subtraction of the least key that every slicing makes.
 inline std::uint64_t key_of_requirement(std::int64_t requirement)
 {
-    return static_cast<std::uint64_t>(requirement) ^ key_sign_bit;
+    return static_cast<std::uint64_t>(requirement) + key_sign_bit;
 }
 
 inline std::int64_t requirement_of_key(std::uint64_t key)
 {
-    return static_cast<std::int64_t>(key ^ key_sign_bit);
+    return static_cast<std::int64_t>(key - key_sign_bit);
 }
 
 // The keys of a list: the least, the greatest, and whether they stand in

@@ -67,6 +67,21 @@ inline constexpr auto number_sign = [] {
     return sign;
 }();
 
+// All ones for '-' and 0 for any other byte: the mask that makes a value of
+// a magnitude, (magnitude ^ mask) - mask, by arithmetic, not a test, since
+// signs follow no pattern a predictor could learn. One load of a table in
+// place of a comparison and the steps that widen it.
+inline constexpr auto number_negative = [] {
+    std::array<std::int8_t, 256> mask{};
+    mask['-'] = -1;
+    return mask;
+}();
+
+inline std::uint64_t negative_mask(unsigned char c)
+{
+    return static_cast<std::uint64_t>(std::int64_t{number_negative[c]});
+}
+
 inline bool is_number_white(unsigned char c)
 {
     return number_white[c];
@@ -144,22 +159,19 @@ inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
 {
     while (is_number_white(*p))
         ++p;
-    const bool negative = *p == '-';
+    const std::uint64_t sign = negative_mask(*p);
     p += number_sign[*p];
     const unsigned char* const digits = p;
     // Wraps past 19 digits: such a value is read again, carefully.
     std::uint64_t magnitude = 0;
     p = number_digits::read_run(p, magnitude);
-    // By arithmetic, not a test: signs follow no pattern a predictor could
-    // learn, so a branch on them would miss often.
-    const std::uint64_t sign = 0 - std::uint64_t{negative};
     value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
     // Up to 18 digits always fit 64 bits; 19 fit up to 2^63 - 1, or 2^63
-    // after a '-'. One test for no digit and 18 or more: the length less
-    // one, unsigned.
+    // after a '-' (the mask is 0 or -1 modulo 2^64). One test for no digit
+    // and 18 or more: the length less one, unsigned.
     const auto length_less_one = static_cast<std::size_t>(p - digits) - 1;
     const bool long_or_none =
-        length_less_one >= 18 && (length_less_one > 18 || magnitude > (std::uint64_t{1} << 63) - 1 + negative);
+        length_less_one >= 18 && (length_less_one > 18 || magnitude > (std::uint64_t{1} << 63) - 1 - sign);
     const bool ends_white = is_number_white(*p);
     p += ends_white;
     return !long_or_none && ends_white;

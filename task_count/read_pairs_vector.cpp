@@ -71,7 +71,7 @@ alignas(16) static constexpr auto align_run = [] {
 SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p, std::int64_t& value)
 {
     const unsigned first = number_sign[*p];
-    const bool negative = *p == '-';
+    const std::uint64_t sign = negative_mask(*p);
     const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
     // The sign, where there is one, counts with the run, so that where the run
@@ -104,14 +104,13 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
         if (more > 0)
             magnitude =
                 magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, static_cast<int>(more));
-        if (magnitude > (std::uint64_t{1} << 63) - 1 + negative)
+        if (magnitude > (std::uint64_t{1} << 63) - 1 - sign)
             return nullptr;
         length += more;
     }
     p += length;
     if (!is_number_white(*p))
         return nullptr;
-    const std::uint64_t sign = 0 - std::uint64_t{negative};
     value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
     return p + 1;
 }
