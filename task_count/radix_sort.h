@@ -12,10 +12,11 @@
 //
 // Cost: a pass to find the key range, then two reads and a move of each item
 // per distribution (each digit's items are distributed again while their
-// keys differ, at most 64 / digit_bits times deep), or four reads and two
-// moves in the two-pass case. Stable: equal keys keep their
-// order, as the exchange sort of neighbours leaves them. Checked against that
-// exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
+// keys differ, at most 64 / digit_bits times deep), or three reads and two
+// moves in the two-pass case, whose one counting pass counts both halves.
+// Stable: equal keys keep their order, as the exchange sort of neighbours
+// leaves them. Checked against that exchange sort (plain::exchange_sort) in
+// tests/tasks_test.cpp.
 
 #include <algorithm>
 #include <cstdint>
@@ -59,10 +60,24 @@ template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, s
     }
 }
 
-// A counting sort: copies from[0, count) to to[0, count) grouped by the
-// slice of each item's key, keeping their order within a slice; slice s
+// The second half of a counting sort: given in begin[s + 1] how many items
+// of from[0, count) fall in slice s (begin[0] is 0), copies them to
+// to[0, count) grouped by slice, keeping their order within a slice; slice s
 // then stands at to[begin[s], begin[s + 1]). The slicing bounds the slice
 // numbers, and so the sizes of begin and of the counters here.
+template <class Slices, class Item, class Key_of>
+void place_by_slice(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
+                    std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
+{
+    for (std::uint32_t s = 0; s < slices.count; ++s)
+        begin[s + 1] += begin[s];
+    std::uint32_t next[Slices::max_count];
+    std::copy_n(begin, slices.count, next);
+    for (std::uint32_t i = 0; i < count; ++i)
+        to[next[slices.of(key_of(from[i]))]++] = from[i];
+}
+
+// A counting sort: a pass counts each slice's items, then place_by_slice.
 template <class Slices, class Item, class Key_of>
 void distribute(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
                 std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
@@ -70,12 +85,7 @@ void distribute(const Item* from, Item* to, std::uint32_t count, const Slices& s
     std::fill_n(begin, slices.count + 1, 0);
     for (std::uint32_t i = 0; i < count; ++i)
         ++begin[slices.of(key_of(from[i])) + 1];
-    for (std::uint32_t s = 0; s < slices.count; ++s)
-        begin[s + 1] += begin[s];
-    std::uint32_t next[Slices::max_count];
-    std::copy_n(begin, slices.count, next);
-    for (std::uint32_t i = 0; i < count; ++i)
-        to[next[slices.of(key_of(from[i]))]++] = from[i];
+    place_by_slice(from, to, count, slices, begin, key_of);
 }
 
 // What radix_sort asks of an Order for items of type Item:
@@ -113,12 +123,20 @@ template <class Order, class Item> void sort_by_digits(Item* items, Item* spare,
     constexpr int bits = Order::digit_bits;
     const auto key_of = [](const Item& item) { return Order::key(item); };
     if (Order::two_passes_when_dense && range.width() <= 2 * bits) {
-        // Each half is at most `bits` wide, as each slicing requires.
+        // Each half is at most `bits` wide, as each slicing requires. The
+        // counts of both halves do not depend on the order: one pass counts
+        // them.
         const Trailing_bits<bits> low_half(range.low, range.width() / 2);
         const Leading_bits<bits> high_half(range, range.width() - range.width() / 2);
-        std::uint32_t begin[Trailing_bits<bits>::max_count + 1];
-        distribute(items, spare, count, low_half, begin, key_of);
-        distribute(spare, items, count, high_half, begin, key_of);
+        std::uint32_t low_begin[Trailing_bits<bits>::max_count + 1] = {};
+        std::uint32_t high_begin[Leading_bits<bits>::max_count + 1] = {};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t key = Order::key(items[i]);
+            ++low_begin[low_half.of(key) + 1];
+            ++high_begin[high_half.of(key) + 1];
+        }
+        place_by_slice(items, spare, count, low_half, low_begin, key_of);
+        place_by_slice(spare, items, count, high_half, high_begin, key_of);
         if (into_spare)
             std::copy_n(items, count, spare);
         return;
