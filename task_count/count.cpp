@@ -66,7 +66,8 @@ static void add_up_bands(std::uint32_t count, const Band_plan& plan)
         Band& band = bands[plan.band_of_part(p)];
         const std::int64_t reward = entries[i].reward;
         // By arithmetic, not a test: the rewards' signs follow no pattern.
-        const std::uint64_t magnitude = reward < 0 ? 0 - static_cast<std::uint64_t>(reward) : static_cast<std::uint64_t>(reward);
+        const std::uint64_t magnitude =
+            reward < 0 ? 0 - static_cast<std::uint64_t>(reward) : static_cast<std::uint64_t>(reward);
         band.magnitudes = add_held(band.magnitudes, magnitude);
         band.net += static_cast<std::uint64_t>(reward);
     }
