@@ -17,10 +17,10 @@
 // shortens it further but costs some 16 instructions a value more; it was
 // measured and is not kept.
 //
-// Cost: a whole run on values of 12 and 13 digits counts about 53
-// instructions a value beyond the read floor's with this path and about 80
-// with the portable one, and takes about 0.85 of the time; 12 % less time
-// than this path with the sign read first. Checked against the portable
+// Cost: a whole run on values of 12 and 13 digits counts about 42
+// instructions a value beyond the read floor's with this path and about 72
+// with the portable one; this path took 12 % less time than one that read
+// the sign first. Checked against the portable
 // path, its twin, by tests/read_number_test.cpp and the fuzz target
 // tests/fuzz/fuzz_reader.cpp, both paths on every input.
 
