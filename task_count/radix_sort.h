@@ -6,14 +6,15 @@
 // then the same on each digit's items, from the array they stand in into the
 // other, so that no pass copies back. Items already in order are left as
 // they stand; a few are handed to the order's own sort_few. Where the order
-// allows it and the keys lie within 2^(2 * digit_bits) of each other, an LSD
-// radix sort of two counting sorts (the low half of the distance, then the
-// high half) orders them whole instead.
+// allows it and the keys lie within 2^digit_bits blocks of 2^digit_bits, an
+// LSD radix sort of two counting sorts (the key's lowest digit, then its
+// block counted from the least key's) orders them whole instead.
 //
 // Cost: a pass to find the key range, then two reads and a move of each item
 // per distribution (each digit's items are distributed again while their
-// keys differ, at most 64 / digit_bits times deep), or three reads and two
-// moves in the two-pass case, whose one counting pass counts both halves.
+// keys differ, at most 64 / digit_bits times deep), or, in the two-pass
+// case, whose counts the range pass finds, a read and a move of each item
+// twice.
 // Stable: equal keys keep their order, as the exchange sort of neighbours
 // leaves them. Checked against that exchange sort (plain::exchange_sort) in
 // tests/tasks_test.cpp.
@@ -112,31 +113,39 @@ template <class Order, class Item> void radix_sort(Item* items, Item* spare, std
 // radix_sort of more than a few.
 template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare)
 {
+    constexpr int bits = Order::digit_bits;
+    const auto key_of = [](const Item& item) { return Order::key(item); };
+    // Where the order allows the two-pass sort, the pass that finds the range
+    // also counts each key's own lowest digit, and its next digit modulo
+    // 2^bits: neither needs the range.
+    const Trailing_bits<bits> own_digit(0, bits);
+    std::uint32_t low_begin[Trailing_bits<bits>::max_count + 1] = {};
+    std::uint32_t high_begin[Trailing_bits<bits>::max_count + 1] = {};
     Key_range range;
-    for (std::uint32_t i = 0; i < count; ++i)
-        range.add(Order::key(items[i]));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t key = Order::key(items[i]);
+        range.add(key);
+        if constexpr (Order::two_passes_when_dense) {
+            ++low_begin[own_digit.of(key) + 1];
+            ++high_begin[own_digit.of(key >> bits) + 1];
+        }
+    }
     if (range.sorted) {
         if (into_spare)
             std::copy_n(items, count, spare);
         return;
     }
-    constexpr int bits = Order::digit_bits;
-    const auto key_of = [](const Item& item) { return Order::key(item); };
-    if (Order::two_passes_when_dense && range.width() <= 2 * bits) {
-        // Each half is at most `bits` wide, as each slicing requires. The
-        // counts of both halves do not depend on the order: one pass counts
-        // them.
-        const Trailing_bits<bits> low_half(range.low, range.width() / 2);
-        const Leading_bits<bits> high_half(range, range.width() - range.width() / 2);
-        std::uint32_t low_begin[Trailing_bits<bits>::max_count + 1] = {};
-        std::uint32_t high_begin[Leading_bits<bits>::max_count + 1] = {};
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t key = Order::key(items[i]);
-            ++low_begin[low_half.of(key) + 1];
-            ++high_begin[high_half.of(key) + 1];
-        }
-        place_by_slice(items, spare, count, low_half, low_begin, key_of);
-        place_by_slice(spare, items, count, high_half, high_begin, key_of);
+    const std::uint64_t lowest_high_digit = range.low >> bits;
+    if (Order::two_passes_when_dense && (range.high >> bits) - lowest_high_digit < own_digit.count) {
+        // The keys lie within 2^bits blocks of 2^bits: an LSD sort by the
+        // lowest digit, then by the block counted from the least key's. That
+        // is the next digit modulo 2^bits less the least key's: its counts
+        // are those already found, turned to begin at the least key's.
+        const Trailing_bits<bits> high_digit(lowest_high_digit, bits);
+        std::rotate(high_begin + 1, high_begin + 1 + own_digit.of(lowest_high_digit), high_begin + 1 + own_digit.count);
+        place_by_slice(items, spare, count, own_digit, low_begin, key_of);
+        place_by_slice(spare, items, count, high_digit, high_begin,
+                       [](const Item& item) { return Order::key(item) >> bits; });
         if (into_spare)
             std::copy_n(items, count, spare);
         return;

@@ -61,8 +61,9 @@ static const Keyed_place* sort_copies(const std::uint32_t* part, std::uint32_t c
     return copies_spare;
 }
 
-// Places: wider digits, since each key costs a load through its place; a
-// range within 2^20 in two passes; up to copy_size sorted as copies.
+// Places: wider digits, since each key costs a load through its place; keys
+// within 2^10 blocks of 2^10 in two passes; up to copy_size sorted as
+// copies.
 struct Places_order {
     static std::uint64_t key(std::uint32_t place) { return sort_key(entries[place]); }
     static constexpr std::uint32_t few = copy_size;

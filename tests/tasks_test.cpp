@@ -120,8 +120,10 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
 // many equal keys among few distinct ones (digits already in order),
 // clusters within clusters (a digit too big to copy at every level of the
 // places' order, one of them all equal), and ranges at the edge of the two
-// counting passes (2^20 - 1 apart, the widest they take, and 2^20 and
-// 2^20 + 1). The lists hold exactly as many as are copied and one more, at
+// counting passes: from key 0, 2^20 - 1 apart (the widest they take), 2^20
+// and 2^20 + 1; from a key inside a block of 2^10, keys in 1023 blocks of
+// 2^10, whose block numbers modulo 2^10 wrap past 0 (taken), and in 1024
+// (not taken). The lists hold exactly as many as are copied and one more, at
 // the edge of the copies. The rewards tell equal keys apart.
 TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
@@ -132,11 +134,12 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
     for (int count : counts) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
         const std::uint64_t wide = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
-        // Spans exactly `span` above the least value: the first two tasks hold both ends.
-        const auto spread = [&](int i, std::uint64_t span) {
+        // Keys from `least` to exactly `span` above it: the first two tasks hold both ends.
+        const auto spread = [&](int i, std::uint64_t span, std::uint64_t least = 0) {
             const std::uint64_t offset = i == 0 ? span : i == 1 ? 0 : rng() % span;
-            return static_cast<std::int64_t>(offset ^ (std::uint64_t{1} << 63));
+            return static_cast<std::int64_t>((least + offset) ^ (std::uint64_t{1} << 63));
         };
+        const std::uint64_t inside_block = 731 * 1024 + 5;
         struct Shape {
             const char* name;
             std::function<std::int64_t(int)> requirement;
@@ -157,6 +160,8 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             {"2^20 - 1 apart", [&](int i) { return spread(i, two_passes_widest); }},
             {"2^20 apart", [&](int i) { return spread(i, two_passes_widest + 1); }},
             {"2^20 + 1 apart", [&](int i) { return spread(i, two_passes_widest + 2); }},
+            {"in 1023 blocks, wrapping", [&](int i) { return spread(i, 1023 * 1024 - 5, inside_block); }},
+            {"in 1024 blocks", [&](int i) { return spread(i, 1024 * 1024 - 5, inside_block); }},
         };
         for (const Shape& shape : shapes) {
             std::vector<Entry> tasks(count);
@@ -167,7 +172,7 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             ++lists;
         }
     }
-    EXPECT_EQ(lists, 6 * 13);
+    EXPECT_EQ(lists, 6 * 15);
 }
 
 // The count in file order takes whole groups of tasks at once where their
