@@ -10,9 +10,10 @@
 // 2. plan: the level before each band is known before any task is ordered,
 //    since it is a sum modulo 2^64, alike in any order. A band that level
 //    cannot reach ends the count; a band that no order of its tasks could
-//    stop (takes_whole) is taken whole; every other band is looked into.
+//    stop (takes_whole) is taken whole; every other band is looked into, and
+//    each of its parts gets a slice of `places`.
 // 3. gather: where any band is looked into, one pass writes the places of
-//    all the tasks to their parts' slices of `places`, in file order.
+//    the tasks looked into to their parts' slices of `places`, in file order.
 // 4. The walk: a band taken whole adds its sums; a band looked into has each
 //    part ordered and taken task by task (take_part) until one is out of
 //    reach.
@@ -89,12 +90,13 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& ba
     return losses <= room_down && gains <= room_up;
 }
 
-// Marks the bands the walk looks into, from the starting level; returns the
-// band the walk cannot reach (plan.bands.count when it reaches them all) and,
-// in `looked`, whether it looks into any.
-static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, bool& looked)
+// Marks the bands the walk looks into, from the starting level, and gives
+// each part of them its slice of places, in band order; returns the band the
+// walk cannot reach (plan.bands.count when it reaches them all) and, in
+// `looked`, how many places the slices hold.
+static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, std::uint32_t& looked)
 {
-    looked = false;
+    looked = 0;
     for (std::uint32_t b = 0; b < plan.bands.count; ++b) {
         Band& band = bands[b];
         band.size = std::accumulate(part_fill + plan.first_part(b), part_fill + plan.end_part(b), 0u);
@@ -103,21 +105,25 @@ static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, bool&
         if (level < requirement_of_key(plan.bands.lowest(b)))
             return b;
         band.looked_into = !takes_whole(level, requirement_of_key(plan.bands.highest(b)), band);
-        looked = looked || band.looked_into;
+        if (band.looked_into)
+            for (std::uint32_t p = plan.first_part(b); p < plan.end_part(b); ++p)
+                looked += std::exchange(part_fill[p], looked);
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
     }
     return plan.bands.count;
 }
 
-// A counting sort of the places by part: each part's count becomes the
-// beginning of its slice of places, and then, once the places are written in
-// file order, its slice's end. Every task goes, those of the bands the walk
-// takes whole or never reaches too: a test on each would be as random as the
-// file's order, and costs more than the store it spares.
-static void gather(std::uint32_t count, const Band_plan& plan)
+// Writes the place of every task to its part's slice, in file order. Without
+// a test on the task: which ones the walk looks into is as random as the
+// file's order. The parts of the other bands all write from `looked` on,
+// over each other, where nothing reads them: at most as many places as the
+// largest of them holds, so a run that looks into few tasks touches few
+// fresh pages.
+static void gather(std::uint32_t count, const Band_plan& plan, std::uint32_t unreached, std::uint32_t looked)
 {
-    for (std::uint32_t p = 0, begin = 0; p < plan.parts.count; ++p)
-        begin += std::exchange(part_fill[p], begin);
+    for (std::uint32_t b = 0; b < plan.bands.count; ++b)
+        if (b >= unreached || !bands[b].looked_into)
+            std::fill(part_fill + plan.first_part(b), part_fill + plan.end_part(b), looked);
     for (std::uint32_t i = 1; i <= count; ++i)
         places[part_fill[plan.parts.of(sort_key(entries[i]))]++] = i;
 }
@@ -129,29 +135,28 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     const auto total = static_cast<std::uint32_t>(count);
     const Band_plan plan(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
     add_up_bands(total, plan);
-    bool looked = false;
+    std::uint32_t looked = 0;
     const std::uint32_t unreached = plan_bands(level, plan, looked);
-    if (looked)
-        gather(total, plan);
+    if (looked > 0)
+        gather(total, plan, unreached, looked);
 
     std::uint32_t solved = 0;
-    for (std::uint32_t b = 0; b < unreached; ++b) {
+    for (std::uint32_t b = 0, slice = 0; b < unreached; ++b) {
         const Band& band = bands[b];
         if (!band.looked_into) {
             solved += band.size;
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // Each part's slice ends where the next one's begins.
-        const std::uint32_t first = plan.first_part(b);
-        for (std::uint32_t p = first, from = first == 0 ? 0 : part_fill[first - 1]; p < plan.end_part(b);
-             from = part_fill[p++]) {
+        // Each part's slice now ends where its next free place is.
+        for (std::uint32_t p = plan.first_part(b), from = slice; p < plan.end_part(b); from = part_fill[p++]) {
             const std::uint32_t size = part_fill[p] - from;
             const std::uint32_t taken = take_part(places + from, size, level);
             solved += taken;
             if (taken < size)
                 return static_cast<std::int32_t>(solved);
         }
+        slice += band.size;
     }
     return static_cast<std::int32_t>(solved);
 }

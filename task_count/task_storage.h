@@ -46,11 +46,12 @@ struct Keyed_place {
 // first.
 struct Task_storage {
     Entry entries[max_tasks + 1];
-    // The places in entries of the tasks, part by part.
+    // The places in entries of the tasks the count looks into, part by part;
+    // after them, those of the other tasks, written over each other.
     std::uint32_t places[max_tasks];
     Band bands[Band_slices::max_count];
-    // How many tasks each part holds; then where its slice of places begins,
-    // and, once the places are written, where it ends.
+    // How many tasks each part holds; then, for the bands looked into, the
+    // next free place of each part in places.
     std::uint32_t part_fill[Part_slices::max_count];
     // Tasks copied beside each other to be sorted, and the sort's second array.
     Keyed_place copies[copy_size], copies_spare[copy_size];
