@@ -13,7 +13,8 @@
 //    stop (takes_whole) is taken whole; every other band is looked into, and
 //    each of its parts gets a slice of `places`.
 // 3. gather: where any band is looked into, one pass writes the places of
-//    the tasks looked into to their parts' slices of `places`, in file order.
+//    the tasks looked into to their parts' slices of `places`, in file order,
+//    and those of the others past them, over each other.
 // 4. The walk: a band taken whole adds its sums; a band looked into has each
 //    part ordered and taken task by task (take_part) until one is out of
 //    reach.
@@ -66,7 +67,8 @@ static void add_up_bands(std::uint32_t count, const Band_plan& plan)
         ++part_fill[p];
         Band& band = bands[plan.band_of_part(p)];
         const std::int64_t reward = entries[i].reward;
-        // By arithmetic, not a test: the rewards' signs follow no pattern.
+        // A choice g++ makes a conditional move, not a branch: the rewards'
+        // signs follow no pattern a branch could learn.
         const std::uint64_t magnitude =
             reward < 0 ? 0 - static_cast<std::uint64_t>(reward) : static_cast<std::uint64_t>(reward);
         band.magnitudes = add_held(band.magnitudes, magnitude);
@@ -113,12 +115,12 @@ static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, std::
     return plan.bands.count;
 }
 
-// Writes the place of every task to its part's slice, in file order. Without
-// a test on the task: which ones the walk looks into is as random as the
-// file's order. The parts of the other bands all write from `looked` on,
-// over each other, where nothing reads them: at most as many places as the
-// largest of them holds, so a run that looks into few tasks touches few
-// fresh pages.
+// Writes the place of every task, in file order: those of the bands looked
+// into to their parts' slices. Without a test on the task: which ones the
+// walk looks into is as random as the file's order. The parts of the other
+// bands all write from `looked` on, over each other, where nothing reads
+// them: at most as many places as the largest of them holds, so a run that
+// looks into few tasks touches few fresh pages.
 static void gather(std::uint32_t count, const Band_plan& plan, std::uint32_t unreached, std::uint32_t looked)
 {
     for (std::uint32_t b = 0; b < plan.bands.count; ++b)
