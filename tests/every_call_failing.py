@@ -1,12 +1,19 @@
 """Every file system call of each real program failing in turn, under strace's
-fault injection, as SQLite fails every I/O call of an operation.
+fault injection, as SQLite fails every I/O call of an operation, and then a
+second and a third failure during the recovery from the first.
 
 For each program and input, a clean run is traced first; the calls to fail
 are those of that trace that touch a file of the run's folder (open, dup,
-stat, read, write, seek, close), found by strace's -y, not listed by hand.
-Each one then fails once (when=N) and from then on (when=N+), with EIO, and
-with ENOSPC too for writes and closes. Every run must end in an outcome the
-manual pages state:
+stat, read, write, seek, close, truncate, remove), found by strace's -y, not
+listed by hand. Each one then fails once (when=N) and from then on (when=N+),
+with EIO, and with ENOSPC too for writes and closes. Each run that failed
+once is traced as well, and the calls on the folder's files that it makes
+after its failure and the run it came from did not make (reopening the
+answer file, cutting it, removing it) fail in turn in the same way, with
+the first failure still in place; and so on, up to three failures in one
+run.
+
+Every run must end in an outcome the manual pages state:
   - the clean answer, exit status 0;
   - a pawns program's verdict for what it read, status 0, with a line on
     standard error naming the input file;
@@ -16,15 +23,28 @@ manual pages state:
     written, and the status alone tells.
 Never a signal, and never status 0 with another answer and nothing said.
 
+A run that fails once its answer file was made and written to must empty
+that file, and its own trace shows how it went about it:
+  - the pawns programs open the file anew for writing, and only where that
+    fails remove it; task_count cuts it through the descriptor still open,
+    and only where that fails (or the file is closed already) makes it anew;
+  - where a step empties the file, it exists and is empty; where the file
+    was removed instead, it is gone; in both cases the line says no more
+    than what failed;
+  - where every step failed, the line says the file may hold part of an
+    answer, and it holds no more than a beginning of the clean answer.
+
 usage: every_call_failing.py BIN_DIR
 Exits 77 (skipped) where strace is missing or cannot trace here."""
 
+import errno
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+from collections import Counter
 
 PROGRAMS = {
     # program: (input file, answer file, the stream its failure line goes to)
@@ -33,6 +53,15 @@ PROGRAMS = {
     "pawn_quick": ("pawns.in", "pawns.out", "stderr"),
     "task_count": ("solving.in", "solving.out", "stdout"),
 }
+
+# How each program empties its answer file after a failure, step by step,
+# each taken only where the one before it failed.
+PAWNS_STEPS = ["reopen", "remove"]
+TASK_STEPS_OPEN = ["cut", "reopen"]  # the answer file still open
+TASK_STEPS_CLOSED = ["reopen"]  # its close was what failed
+
+# The most failures injected into one run: the first, and one for each step.
+MOST_FAILURES = 3
 
 SKIPPED = 77
 
@@ -67,6 +96,9 @@ INPUTS = {
 }
 
 CALL = re.compile(r"^([a-z0-9_]+)\(")
+RESULT = re.compile(r"\)\s+= (-?\d+)")
+INJECTED = "(INJECTED)"
+MAY_HOLD = "may hold part of an answer"
 
 
 # LeakSanitizer cannot work in a traced process: the sanitizer builds run
@@ -96,9 +128,27 @@ def fresh_folder(root, input_file, text):
     return folder
 
 
-def calls_on_folder(trace_path, folder):
-    """The calls of a clean trace that touch the folder's files, each as its
-    system call's name and its number among the calls of that name."""
+class Call:
+    """One line of a trace: the system call's name, its number among the
+    calls of that name, the line, and its text with the folder's name and
+    the result left out, to tell the same call in two runs' traces."""
+
+    def __init__(self, name, number, line, folder):
+        self.name, self.number, self.line = name, number, line
+        # Descriptors' numbers and what stands outside the folder differ
+        # from run to run.
+        arguments = re.sub(r"\d+<", "<", line.split(") = ")[0].replace(folder, "FOLDER"))
+        self.shape = (name, re.sub(r"<(?!FOLDER)[^>]*>", "<>", arguments))
+        result = RESULT.search(line)
+        self.failed = result is None or int(result.group(1)) < 0
+        self.injected = line.endswith(INJECTED)
+
+
+def read_trace(trace_path, folder, program):
+    """The calls of a trace that touch the folder's files, in order, with the
+    index of the first injected one among them (None when none was)."""
+    input_file, answer_file, _ = PROGRAMS[program]
+    names = (f'"{input_file}"', f'"{answer_file}"')
     seen = {}
     calls = []
     with open(trace_path) as trace:
@@ -108,11 +158,14 @@ def calls_on_folder(trace_path, folder):
                 continue
             name = match.group(1)
             seen[name] = seen.get(name, 0) + 1
+            line = line.strip()
             # A file of the folder, not the folder itself (as the working
-            # folder of an openat at AT_FDCWD, which the loader's opens show).
-            if folder + os.sep in line and name != "execve":
-                calls.append((name, seen[name], line.strip()))
-    return calls
+            # folder of an openat at AT_FDCWD, which the loader's opens
+            # show); a removal names its file alone.
+            if name != "execve" and (folder + os.sep in line or any(n in line for n in names)):
+                calls.append(Call(name, seen[name], line, folder))
+    first = next((i for i, call in enumerate(calls) if call.injected), None)
+    return calls, first
 
 
 def can_trace(root):
@@ -131,7 +184,36 @@ def errors_for(name):
     return ["EIO", "ENOSPC"] if name in ("write", "close") else ["EIO"]
 
 
-def judge(program, clean, outcome, answer, mode_text):
+def when_expression(numbers, lasting):
+    """strace's when= for the calls of one name with these numbers, the last
+    of them failing from then on when lasting; None where it has no form for
+    them."""
+    first, last = numbers[0], numbers[-1]
+    if lasting:
+        return f"{first}+" if numbers == list(range(first, last + 1)) else None
+    if len(numbers) == 1:
+        return str(first)
+    step = numbers[1] - first
+    return f"{first}..{last}+{step}" if numbers == list(range(first, last + 1, step)) else None
+
+
+def injections(failures, lasting):
+    """strace's -e inject= options for the failures, each (name, number,
+    error), the last failing from then on when lasting; None where strace
+    cannot state them, as two calls of one name at numbers no step joins,
+    or with two errors."""
+    options = []
+    for name in dict.fromkeys(name for name, _, _ in failures):
+        mine = [(number, error) for n, number, error in failures if n == name]
+        errors = {error for _, error in mine}
+        when = when_expression(sorted(number for number, _ in mine), lasting and failures[-1][0] == name)
+        if when is None or len(errors) != 1:
+            return None
+        options += ["-e", f"inject={name}:error={errors.pop()}:when={when}"]
+    return options
+
+
+def judge(program, clean, outcome, answer, report_lost):
     """Empty when the outcome is one the manual page states; otherwise why not."""
     input_file, answer_file, report_stream = PROGRAMS[program]
     status, out, err = outcome
@@ -151,13 +233,169 @@ def judge(program, clean, outcome, answer, mode_text):
     report = out if report_stream == "stdout" else err
     if report.strip() == "":
         # The report could not be written: only a failing write may take it.
-        if "write" not in mode_text or "+" not in mode_text:
+        if not report_lost:
             return f"status {status} with no report"
     elif input_file not in report and answer_file not in report:
         return f"status {status}, but the report names neither file: {report.strip()!r}"
-    if answer not in (None, b"") and "may hold part of an answer" not in report:
+    if answer not in (None, b"") and MAY_HOLD not in report:
         return f"status {status} with {answer!r} left in {answer_file}"
     return ""
+
+
+def step_of(call, program):
+    """Which step of emptying the answer file the call is, if any."""
+    _, answer_file, _ = PROGRAMS[program]
+    if call.name.startswith("open") and "O_TRUNC" in call.line and f'"{answer_file}"' in call.line:
+        return "reopen"
+    if call.name.startswith("ftruncate"):
+        return "cut"
+    if call.name.startswith("unlink"):
+        return "remove"
+    return None
+
+
+def judge_recovery(program, folder, clean, calls, first, outcome, answer, report_lost):
+    """Empty when a failing run emptied its answer file as it should and its
+    report says what it should of it; otherwise why not."""
+    _, answer_file, report_stream = PROGRAMS[program]
+    status, out, err = outcome
+    answer_path = os.path.join(folder, answer_file) + ">"
+
+    def on_answer(call):
+        return answer_path in call.line or f'"{answer_file}"' in call.line
+
+    made = next((i for i, c in enumerate(calls)
+                 if c.name.startswith("open") and "O_CREAT" in c.line and not c.failed and on_answer(c)), None)
+    if status <= 0 or first is None or made is None:
+        return ""
+    # The first failure once the answer file was made.
+    first = next((i for i in range(made + 1, len(calls)) if calls[i].injected), None)
+    if first is None:
+        return ""
+    written = any(c.name.startswith("write") and answer_path in c.line for c in calls)
+    closed = any(c.name == "close" and answer_path in c.line for c in calls[:first + 1])
+    taken = [(step_of(c, program), c) for c in calls[first:] if step_of(c, program)]
+    if program == "task_count":
+        steps = TASK_STEPS_CLOSED if closed else TASK_STEPS_OPEN
+    else:
+        steps = PAWNS_STEPS
+    if written and not taken:
+        return f"{answer_file} was written to, and nothing emptied or removed it"
+    for i, (step, call) in enumerate(taken):
+        if i >= len(steps) or step != steps[i]:
+            return f"its step {i + 1} towards emptying {answer_file} was {call.line!r}, where {steps} were due"
+        if i + 1 < len(taken) and not call.failed:
+            return f"it went on after {call.line!r} had worked"
+    if taken and taken[-1][1].failed and len(taken) < len(steps):
+        return f"it gave up after {taken[-1][1].line!r}, without trying to {steps[len(taken)]} {answer_file}"
+    emptied = any(step in ("reopen", "cut") and not call.failed for step, call in taken)
+    removed = any(step == "remove" and not call.failed for step, call in taken)
+    report = (out if report_stream == "stdout" else err).rstrip("\n")
+    line = report.split("\n")[-1]
+    says_may_hold = MAY_HOLD in report
+    if emptied and answer != b"":
+        return f"{answer_file} was emptied, but holds {answer!r}" if answer is not None else f"{answer_file} is gone"
+    if removed and answer is not None:
+        return f"{answer_file} was removed, but is still there with {answer!r}"
+    if (emptied or removed or not taken) and says_may_hold:
+        return f"the report says {answer_file} {MAY_HOLD}, though it is {'gone' if removed else 'empty'}"
+    if taken and not (emptied or removed):
+        if not says_may_hold and not report_lost:
+            return f"every step failed, but the report does not say {answer_file} {MAY_HOLD}"
+        if answer is None or not clean.startswith(answer):
+            return f"every step failed, and {answer_file} holds {answer!r}, not a beginning of {clean!r}"
+    if report_lost:
+        return ""
+    # The line says what failed, and of the answer file no more than it must.
+    fault = next((c for c in calls[first:] if c.injected and on_answer(c)), None)
+    if program == "task_count":
+        suffix = f"; {answer_file} {MAY_HOLD}" if says_may_hold else ""
+        if not re.fullmatch(r"Runtime error \d+: cannot [a-z]+ solving\.(in|out): [^;]+" + re.escape(suffix), line):
+            return f"the report {line!r} is not one line of what failed"
+    elif fault is not None:
+        reason = os.strerror(getattr(errno, fault.line.split("= -1 ")[1].split()[0]))
+        expected = f"{program}: cannot write {answer_file}: {reason}"
+        expected += "; it may hold part of an answer" if says_may_hold else ""
+        if line != expected:
+            return f"the report's last line is {line!r}, where {expected!r} was due"
+    return ""
+
+
+class Tally:
+    def __init__(self):
+        self.runs = self.skipped = self.expected = 0
+        self.steps_failed = set()  # the steps of emptying failed by a later failure
+
+
+def explore(program, binary, root, text, clean, failures, new_calls, tally):
+    """Fails each of new_calls in turn, once and from then on, on top of
+    failures (each once), and explores each run that failed once further.
+    Returns why a run ended wrong, or an empty string."""
+    input_file, answer_file, _ = PROGRAMS[program]
+    tally.expected += sum(2 * len(errors_for(c.name)) if not failures else 2 for c in new_calls)
+    for call in new_calls:
+        for error in errors_for(call.name) if not failures else ["EIO"]:
+            for lasting in (False, True):
+                schedule = failures + [(call.name, call.number, error)]
+                options = injections(schedule, lasting)
+                mode = ", then ".join(f"{n} #{k} ({e})" for n, k, e in schedule) + (" on" if lasting else "")
+                if options is None:
+                    print(f"  skipped: failing {mode}, which strace's when= cannot state")
+                    tally.skipped += 1
+                    continue
+                folder = os.path.realpath(fresh_folder(root, input_file, text))
+                trace = os.path.join(root, "failing.trace")
+                outcome = run(["strace", "-y", "-qq", "-o", trace] + options + [binary], folder)
+                answer = answer_in(folder, answer_file)
+                calls, first = read_trace(trace, folder, program)
+                report_lost = lasting and call.name.startswith("write")
+                fault = judge(program, clean, outcome, answer, report_lost) or judge_recovery(
+                    program, folder, clean, calls, first, outcome, answer, report_lost)
+                if fault:
+                    status, out, err = outcome
+                    shown = "\n    ".join(c.line for c in calls[first or 0:])
+                    return (f"failing {mode} ({call.line}):\n  {fault}\n  status {status}\n  stdout {out!r}\n"
+                            f"  stderr {err!r}\n  the calls on its files from the first failure:\n    {shown}")
+                shutil.rmtree(folder)
+                tally.runs += 1
+                if failures and step_of(call, program):
+                    tally.steps_failed.add(step_of(call, program))
+                # A run explored further has failed once at each failure,
+                # with EIO: ENOSPC takes the same road.
+                if lasting or error != "EIO" or len(schedule) == MOST_FAILURES or first is None:
+                    continue
+                # The calls this run made after its last failure that the
+                # run it came from did not make: of each kind of call, those
+                # past the number of its kind in that run.
+                last = max(i for i, c in enumerate(calls) if c.injected)
+                made_before = Counter(c.shape for c in parent_calls(program, binary, root, text, failures))
+                made_here = Counter(c.shape for c in calls[:last + 1])
+                later = []
+                for c in calls[last + 1:]:
+                    made_here[c.shape] += 1
+                    if made_here[c.shape] > made_before[c.shape]:
+                        later.append(c)
+                fault = explore(program, binary, root, text, clean, schedule, later, tally)
+                if fault:
+                    return fault
+    return ""
+
+
+TRACES = {}
+
+
+def parent_calls(program, binary, root, text, failures):
+    """The folder's calls of the run with these failures, each once: of the
+    clean run when there are none. Kept, since each is asked for often."""
+    key = (program, len(text), tuple(failures))
+    if key not in TRACES:
+        input_file, _, _ = PROGRAMS[program]
+        folder = os.path.realpath(fresh_folder(root, input_file, text))
+        trace = os.path.join(root, "parent.trace")
+        run(["strace", "-y", "-qq", "-o", trace] + (injections(failures, False) or []) + [binary], folder)
+        TRACES[key] = read_trace(trace, folder, program)[0]
+        shutil.rmtree(folder)
+    return TRACES[key]
 
 
 def main():
@@ -168,43 +406,42 @@ def main():
         if why_not:
             print(f"skipped: {why_not}")
             return SKIPPED
-        runs = expected_runs = 0
+        tally = Tally()
         for program, (input_file, answer_file, _) in PROGRAMS.items():
             binary = os.path.join(bin_dir, program)
+            steps_failed = set()
             for what, text in INPUTS[input_file]:
-                folder = fresh_folder(root, input_file, text)
+                folder = os.path.realpath(fresh_folder(root, input_file, text))
                 trace = os.path.join(root, "clean.trace")
                 status, _, _ = run(["strace", "-y", "-qq", "-o", trace, binary], folder)
                 clean = answer_in(folder, answer_file)
                 if status != 0 or clean is None:
                     print(f"{program}, {what}: the clean run ended with status {status} and answer {clean!r}")
                     return 1
-                calls = calls_on_folder(trace, os.path.realpath(folder))
+                calls, _ = read_trace(trace, folder, program)
                 if not calls:
                     print(f"{program}, {what}: the clean trace shows no call on the folder's files")
                     return 1
                 shutil.rmtree(folder)
-                expected_runs += sum(2 * len(errors_for(name)) for name, _, _ in calls)
-                for name, number, line in calls:
-                    for error in errors_for(name):
-                        for when in (f"{number}", f"{number}+"):
-                            mode = f"{name}:error={error}:when={when}"
-                            folder = fresh_folder(root, input_file, text)
-                            outcome = run(["strace", "-qq", "-o", os.devnull, "-e", f"inject={mode}", binary], folder)
-                            answer = answer_in(folder, answer_file)
-                            fault = judge(program, clean, outcome, answer, mode)
-                            if fault:
-                                status, out, err = outcome
-                                print(f"{program}, {what}, failing {mode} ({line}):\n  {fault}\n"
-                                      f"  status {status}\n  stdout {out!r}\n  stderr {err!r}")
-                                return 1
-                            shutil.rmtree(folder)
-                            runs += 1
-                print(f"{program}, {what}: {len(calls)} calls on its files, each failing in turn")
-        if runs != expected_runs:
-            print(f"{runs} runs, where the traces ask for {expected_runs}")
+                runs_before = tally.runs
+                tally.steps_failed = set()
+                fault = explore(program, binary, root, text, clean, [], calls, tally)
+                if fault:
+                    print(f"{program}, {what}, {fault}")
+                    return 1
+                steps_failed |= tally.steps_failed
+                print(f"{program}, {what}: {len(calls)} calls on its files, each failing in turn, "
+                      f"and {tally.runs - runs_before - sum(2 * len(errors_for(c.name)) for c in calls)} runs "
+                      f"failing again after a failure")
+            due = set(PAWNS_STEPS if program != "task_count" else TASK_STEPS_OPEN)
+            if steps_failed != due:
+                print(f"{program}: the steps of emptying its answer file failed on top of a failure were "
+                      f"{sorted(steps_failed)}, where {sorted(due)} were due: the traces no longer show them")
+                return 1
+        if tally.runs + tally.skipped != tally.expected:
+            print(f"{tally.runs} runs and {tally.skipped} skipped, where the traces ask for {tally.expected}")
             return 1
-        print(f"{runs} runs, each ending as the manual pages say")
+        print(f"{tally.runs} runs, each ending as the manual pages say; {tally.skipped} skipped")
         return 0
     finally:
         shutil.rmtree(root, ignore_errors=True)

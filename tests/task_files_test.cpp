@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "work_dir.h"
@@ -196,6 +197,9 @@ TEST(TaskFiles, AnswerThatCannotBeWritten)
     }
 }
 
+// The verdict's write fails for want of space; the program then opens the
+// answer file anew, which empties it, and so must leave it where it was:
+// here the link to the device, which a removal would take away.
 TEST(TaskFiles, AnswerOnAFullDevice)
 {
     if (!full_device_available())
@@ -207,6 +211,9 @@ TEST(TaskFiles, AnswerOnAFullDevice)
         EXPECT_EQ(run.status, 1) << program.name;
         EXPECT_EQ(run.errors,
                   text_line(std::string(program.name) + ": cannot write pawns.out: " + std::strerror(ENOSPC)));
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(full.path() / "pawns.out", error)))
+            << program.name << " removed pawns.out rather than opening it anew";
     }
 }
 
