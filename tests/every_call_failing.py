@@ -197,6 +197,14 @@ def when_expression(numbers, lasting):
     return f"{first}..{last}+{step}" if numbers == list(range(first, last + 1, step)) else None
 
 
+def later_error(failures, name):
+    """The error of a failure on top of others: EIO, or the one its call's
+    name fails with already, since strace fails the calls of one name with
+    one error. A first failure with ENOSPC then shows whether the report
+    keeps the first error, not the last."""
+    return next((error for n, _, error in failures if n == name), "EIO")
+
+
 def injections(failures, lasting):
     """strace's -e inject= options for the failures, each (name, number,
     error), the last failing from then on when lasting; None where strace
@@ -282,6 +290,8 @@ def judge_recovery(program, folder, clean, calls, first, outcome, answer, report
     if written and not taken:
         return f"{answer_file} was written to, and nothing emptied or removed it"
     for i, (step, call) in enumerate(taken):
+        if call.failed and not call.injected:
+            return f"its step {call.line!r} failed of itself, where nothing made it fail"
         if i >= len(steps) or step != steps[i]:
             return f"its step {i + 1} towards emptying {answer_file} was {call.line!r}, where {steps} were due"
         if i + 1 < len(taken) and not call.failed:
@@ -334,7 +344,7 @@ def explore(program, binary, root, text, clean, failures, new_calls, tally):
     input_file, answer_file, _ = PROGRAMS[program]
     tally.expected += sum(2 * len(errors_for(c.name)) if not failures else 2 for c in new_calls)
     for call in new_calls:
-        for error in errors_for(call.name) if not failures else ["EIO"]:
+        for error in errors_for(call.name) if not failures else [later_error(failures, call.name)]:
             for lasting in (False, True):
                 schedule = failures + [(call.name, call.number, error)]
                 options = injections(schedule, lasting)
@@ -360,9 +370,7 @@ def explore(program, binary, root, text, clean, failures, new_calls, tally):
                 tally.runs += 1
                 if failures and step_of(call, program):
                     tally.steps_failed.add(step_of(call, program))
-                # A run explored further has failed once at each failure,
-                # with EIO: ENOSPC takes the same road.
-                if lasting or error != "EIO" or len(schedule) == MOST_FAILURES or first is None:
+                if lasting or len(schedule) == MOST_FAILURES or first is None:
                     continue
                 # The calls this run made after its last failure that the
                 # run it came from did not make: of each kind of call, those
