@@ -10,10 +10,15 @@
 // nor an answer the run could not finish, looks like one; where nothing can
 // empty it, the report says so.
 //
-// Cost: the run's, in task_run.cpp, and four to seven file calls. Checked
-// on the real program by tests/task_count_test.cpp (every file call of the
-// platform double failing in turn) and tests/every_call_failing.py (every
-// system call, under strace).
+// Cost: the run's, in task_run.cpp, and its file calls: where it answers,
+// two opens, a write and two closes, and a read for each 64 KiB block of the
+// input up to the one that holds the last value read, one more where that
+// value ends at a block's end (a file of 100,000 tasks of 20-digit values,
+// 4 MB, makes 68); where it fails, up to four more to empty its answer file.
+// Checked on the real program by tests/task_count_test.cpp (every file call
+// of the platform double failing in turn) and tests/every_call_failing.py
+// (every system call under strace, and a second and a third during the
+// recovery from a first).
 
 #include <cstdio>
 #include <cstdlib>
