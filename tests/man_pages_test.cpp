@@ -191,13 +191,13 @@ TEST(ManPages, QuotedMessagesReadAsTheProgramsPrintThem)
         GTEST_SKIP() << "no manual page formatter here, or not Linux";
     const std::string small_tasks = "3 5\n7 1\n5 2\n6 0\n";
     const std::vector<Quotation> quotations = {
-        {pages[0], Shown::display, "pawn_reach: n = 501 is above the limit 500", PAWN_REACH, "pawns.in",
-         "501 3 1 0 1", nullptr, false},
+        {pages[0], Shown::display, "pawn_reach: n = 501 is above the limit 500", PAWN_REACH, "pawns.in", "501 3 1 0 1",
+         nullptr, false},
         {pages[0], Shown::display,
          "pawn_reach: cannot read pawns.in: No such file or directory; answering for an empty board", PAWN_REACH,
          nullptr, "", nullptr, false},
-        {pages[1], Shown::display, "pawn_sim: k = 1001 is above the limit 1000", PAWN_SIM, "pawns.in",
-         "3 3 1001 0 1", nullptr, false},
+        {pages[1], Shown::display, "pawn_sim: k = 1001 is above the limit 1000", PAWN_SIM, "pawns.in", "3 3 1001 0 1",
+         nullptr, false},
         {pages[1], Shown::display,
          "pawn_sim: cannot read pawns.in: No such file or directory; answering for an empty board", PAWN_SIM, nullptr,
          "", nullptr, false},
