@@ -262,7 +262,7 @@ def step_of(call, program):
     return None
 
 
-def judge_recovery(program, folder, clean, calls, first, outcome, answer, report_lost):
+def judge_recovery(program, folder, clean, calls, outcome, answer, report_lost):
     """Empty when a failing run emptied its answer file as it should and its
     report says what it should of it; otherwise why not."""
     _, answer_file, report_stream = PROGRAMS[program]
@@ -274,7 +274,7 @@ def judge_recovery(program, folder, clean, calls, first, outcome, answer, report
 
     made = next((i for i, c in enumerate(calls)
                  if c.name.startswith("open") and "O_CREAT" in c.line and not c.failed and on_answer(c)), None)
-    if status <= 0 or first is None or made is None:
+    if status <= 0 or made is None:
         return ""
     # The first failure once the answer file was made.
     first = next((i for i in range(made + 1, len(calls)) if calls[i].injected), None)
@@ -337,10 +337,11 @@ class Tally:
         self.steps_failed = set()  # the steps of emptying failed by a later failure
 
 
-def explore(program, binary, root, text, clean, failures, new_calls, tally):
+def explore(program, binary, root, text, clean, failures, made, new_calls, tally):
     """Fails each of new_calls in turn, once and from then on, on top of
-    failures (each once), and explores each run that failed once further.
-    Returns why a run ended wrong, or an empty string."""
+    failures (each once), whose run made the calls `made` on the folder's
+    files, and explores each run that failed once further. Returns why a run
+    ended wrong, or an empty string."""
     input_file, answer_file, _ = PROGRAMS[program]
     tally.expected += sum(2 * len(errors_for(c.name)) if not failures else 2 for c in new_calls)
     for call in new_calls:
@@ -360,7 +361,7 @@ def explore(program, binary, root, text, clean, failures, new_calls, tally):
                 calls, first = read_trace(trace, folder, program)
                 report_lost = lasting and call.name.startswith("write")
                 fault = judge(program, clean, outcome, answer, report_lost) or judge_recovery(
-                    program, folder, clean, calls, first, outcome, answer, report_lost)
+                    program, folder, clean, calls, outcome, answer, report_lost)
                 if fault:
                     status, out, err = outcome
                     shown = "\n    ".join(c.line for c in calls[first or 0:])
@@ -376,34 +377,17 @@ def explore(program, binary, root, text, clean, failures, new_calls, tally):
                 # run it came from did not make: of each kind of call, those
                 # past the number of its kind in that run.
                 last = max(i for i, c in enumerate(calls) if c.injected)
-                made_before = Counter(c.shape for c in parent_calls(program, binary, root, text, failures))
+                made_before = Counter(c.shape for c in made)
                 made_here = Counter(c.shape for c in calls[:last + 1])
                 later = []
                 for c in calls[last + 1:]:
                     made_here[c.shape] += 1
                     if made_here[c.shape] > made_before[c.shape]:
                         later.append(c)
-                fault = explore(program, binary, root, text, clean, schedule, later, tally)
+                fault = explore(program, binary, root, text, clean, schedule, calls, later, tally)
                 if fault:
                     return fault
     return ""
-
-
-TRACES = {}
-
-
-def parent_calls(program, binary, root, text, failures):
-    """The folder's calls of the run with these failures, each once: of the
-    clean run when there are none. Kept, since each is asked for often."""
-    key = (program, len(text), tuple(failures))
-    if key not in TRACES:
-        input_file, _, _ = PROGRAMS[program]
-        folder = os.path.realpath(fresh_folder(root, input_file, text))
-        trace = os.path.join(root, "parent.trace")
-        run(["strace", "-y", "-qq", "-o", trace] + (injections(failures, False) or []) + [binary], folder)
-        TRACES[key] = read_trace(trace, folder, program)[0]
-        shutil.rmtree(folder)
-    return TRACES[key]
 
 
 def main():
@@ -433,7 +417,7 @@ def main():
                 shutil.rmtree(folder)
                 runs_before = tally.runs
                 tally.steps_failed = set()
-                fault = explore(program, binary, root, text, clean, [], calls, tally)
+                fault = explore(program, binary, root, text, clean, [], calls, calls, tally)
                 if fault:
                     print(f"{program}, {what}, {fault}")
                     return 1
