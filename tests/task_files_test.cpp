@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "work_dir.h"
@@ -211,8 +210,8 @@ TEST(TaskFiles, AnswerOnAFullDevice)
         EXPECT_EQ(run.status, 1) << program.name;
         EXPECT_EQ(run.errors,
                   text_line(std::string(program.name) + ": cannot write pawns.out: " + std::strerror(ENOSPC)));
-        std::error_code error;
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(full.path() / "pawns.out", error)))
+        // Looked at by opening it, as Wine shows no link's own status.
+        EXPECT_TRUE(std::ifstream(full.path() / "pawns.out").is_open())
             << program.name << " removed pawns.out rather than opening it anew";
     }
 }
