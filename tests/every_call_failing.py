@@ -4,8 +4,7 @@ second and a third failure during the recovery from the first.
 
 For each program and input, a clean run is traced first; the calls to fail
 are those of that trace that touch a file of the run's folder (open, dup,
-stat, read, write, seek, close, truncate, remove), found by strace's -y, not
-listed by hand. Each one then fails once (when=N) and from then on (when=N+),
+stat, read, write, seek, close), found by strace's -y, not listed by hand. Each one then fails once (when=N) and from then on (when=N+),
 with EIO, and with ENOSPC too for writes and closes. Each run that failed
 once is traced as well, and the calls on the folder's files that it makes
 after its failure and the run it came from did not make (reopening the
