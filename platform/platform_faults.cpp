@@ -4,6 +4,9 @@
 //   PLATFORM_FAIL_CALL=n   the n-th file call fails, counting from 1 (none when unset)
 //   PLATFORM_FAIL_CALL=n+  the n-th and every later one fail, as on a disk
 //                          that has failed for good
+//   PLATFORM_FAIL_CALL=n,m,...  each call listed fails, the last with its
+//                          '+' from then on: a failure during the recovery
+//                          from another
 //   PLATFORM_FAIL_ERROR=e  with error code e (5 when unset)
 // Each file call is named on standard error, a text line each, as it is
 // made, so that a test sees how many calls a run makes and which.
@@ -22,21 +25,32 @@ int real_write_all(System_file file, const char* bytes, std::size_t size);
 int real_close_file(System_file file);
 int real_truncate_file(System_file file);
 
-// The setting's number, and in `lasting` whether a '+' follows it.
-static long setting(const char* name, long otherwise, bool* lasting = nullptr)
+static long setting(const char* name, long otherwise)
 {
     const char* text = std::getenv(name);
-    if (text == nullptr)
-        return otherwise;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (lasting != nullptr)
-        *lasting = *end == '+';
-    return value;
+    return text == nullptr ? otherwise : std::strtol(text, nullptr, 10);
 }
 
-static bool fail_lasting;
-static const long fail_call = setting("PLATFORM_FAIL_CALL", 0, &fail_lasting);
+// The calls to fail, in the order given; after the last of them, every
+// later one where a '+' follows it.
+struct Failing_calls {
+    long numbers[8] = {};
+    int count = 0;
+    bool lasting = false;
+};
+
+static Failing_calls failing_calls()
+{
+    Failing_calls failing;
+    const char* text = std::getenv("PLATFORM_FAIL_CALL");
+    for (char* end = nullptr; text != nullptr && failing.count < 8; text = *end == ',' ? end + 1 : nullptr) {
+        failing.numbers[failing.count++] = std::strtol(text, &end, 10);
+        failing.lasting = *end == '+';
+    }
+    return failing;
+}
+
+static const Failing_calls failing = failing_calls();
 static const int fail_error = static_cast<int>(setting("PLATFORM_FAIL_ERROR", 5));
 static long calls;
 
@@ -45,7 +59,10 @@ static bool fails(const char* call)
 {
     std::fprintf(stderr, "%s\n", call);
     ++calls;
-    return fail_call > 0 && (calls == fail_call || (fail_lasting && calls > fail_call));
+    for (int i = 0; i < failing.count; ++i)
+        if (failing.numbers[i] > 0 && calls == failing.numbers[i])
+            return true;
+    return failing.lasting && failing.numbers[failing.count - 1] > 0 && calls > failing.numbers[failing.count - 1];
 }
 
 int open_input(const char* name, System_file& file)

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -222,6 +224,137 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
     EXPECT_EQ(failed_calls, expected_calls);
     EXPECT_EQ(lasting_calls, expected_calls);
     EXPECT_EQ(expected_calls, 6u + 7u + 7u);
+}
+
+// A failure during the recovery from another, through the test build:
+// the file calls a run makes after its first failure once its answer file
+// exists (the cut of that file, its close, and, where the cut fails, its
+// making anew and that close) fail in turn, once and from then on, the first
+// failure still in place, up to three failures in one run. The cut comes
+// first where the file is still open, its making anew only where the cut
+// failed or the file's close was what failed. Where a step emptied the file,
+// it is empty (a failed write of the test build leaves half the answer in
+// it) and the report says what failed and no more; where every step failed,
+// the report says the file may hold part of an answer, which it does at most.
+constexpr int injected_error = 5;  // the test build's, where none is set
+
+struct Failing_run {
+    std::vector<int> failing;  // the calls that fail, by number from 1
+    bool lasting;              // the last of them and every later one
+};
+
+std::string fail_calls_setting(const Failing_run& r)
+{
+    std::string setting;
+    for (int n : r.failing) {
+        if (!setting.empty())
+            setting += ',';
+        setting += std::to_string(n);
+    }
+    if (r.lasting)
+        setting += '+';
+    return setting;
+}
+
+// The calls a run made, as the test build names them on standard error.
+std::vector<std::string> calls_made(const std::string& errors)
+{
+    std::vector<std::string> calls;
+    std::size_t start = 0;
+    for (std::size_t end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1)
+        calls.push_back(errors.substr(start, end - start - (end > start && errors[end - 1] == '\r')));
+    return calls;
+}
+
+// Empty when the run recovered as it should; otherwise why not.
+std::string judge_recovery(const Failing_run& r, const std::vector<std::string>& calls, const Answered_run& run,
+                           const std::string& clean_answer)
+{
+    const auto failed = [&](int n) {
+        return std::find(r.failing.begin(), r.failing.end(), n) != r.failing.end() ||
+               (r.lasting && n > r.failing.back());
+    };
+    const int first = r.failing.front();
+    const std::string& first_call = calls.at(static_cast<std::size_t>(first - 1));
+    // Only the answer file's close comes after the input's.
+    const bool answer_closed = first_call == "close" && std::count(calls.begin(), calls.begin() + first, "close") == 2;
+    std::vector<std::string> steps;
+    bool emptied = false, cut_failed = false;
+    for (int n = first + 1; n <= static_cast<int>(calls.size()); ++n) {
+        const std::string& call = calls[static_cast<std::size_t>(n - 1)];
+        if (call != "truncate" && call != "create")
+            continue;
+        steps.push_back(call);
+        emptied = emptied || !failed(n);
+        cut_failed = cut_failed || (call == "truncate" && failed(n));
+    }
+    std::vector<std::string> due;
+    if (!answer_closed)
+        due.push_back("truncate");
+    if (answer_closed || cut_failed)
+        due.push_back("create");
+    if (steps != due)
+        return "its steps towards emptying solving.out were not the ones due";
+    const bool on_output = first_call == "create" || first_call == "write" || answer_closed;
+    std::string line = system_error_line(injected_error, first_call, on_output ? "solving.out" : "solving.in");
+    if (!emptied)
+        line =
+            text_line(line.substr(0, line.size() - text_line("").size()) + "; solving.out may hold part of an answer");
+    if (run.console != line)
+        return "its report is " + run.console + ", where " + line + " was due";
+    if (emptied ? run.answer != std::optional<std::string>("")
+                : !run.answer.has_value() || !clean_answer.starts_with(*run.answer))
+        return "solving.out holds " + run.answer.value_or("(no file)");
+    return "";
+}
+
+TEST(TaskCount, FailureDuringRecovery)
+{
+    const std::string input = "3 5\n7 1\n5 2\n6 0\n", clean_answer = "3\r\n";
+    const auto run_failing = [&](const Failing_run& r) {
+        set_environment("PLATFORM_FAIL_CALL", fail_calls_setting(r).c_str());
+        return run_on_input(TASK_COUNT_FAULTS, "solving.in", input, "solving.out");
+    };
+    const std::vector<std::string> clean_calls = calls_made(run_failing({{0}, false}).errors);
+    ASSERT_EQ(clean_calls, (std::vector<std::string>{"open", "create", "read", "write", "close", "close"}));
+    std::size_t runs = 0, expected_runs = 0;
+    std::vector<std::string> steps_failed;
+    // Each run failing once at each of its failures, with the calls it made.
+    std::vector<std::pair<Failing_run, std::vector<std::string>>> to_explore;
+    for (int first = 3; first <= static_cast<int>(clean_calls.size()); ++first) {
+        const Answered_run run = run_failing({{first}, false});
+        to_explore.push_back({{{first}, false}, calls_made(run.errors)});
+    }
+    while (!to_explore.empty()) {
+        const auto [before, calls] = to_explore.back();
+        to_explore.pop_back();
+        const int after = before.failing.back();
+        expected_runs += 2 * (calls.size() - static_cast<std::size_t>(after));
+        for (int n = after + 1; n <= static_cast<int>(calls.size()); ++n)
+            for (bool lasting : {false, true}) {
+                Failing_run r = before;
+                r.failing.push_back(n);
+                r.lasting = lasting;
+                const Answered_run run = run_failing(r);
+                const std::vector<std::string> made = calls_made(run.errors);
+                std::string shown = "failing calls " + fail_calls_setting(r) + " of";
+                for (const std::string& call : made)
+                    shown += " " + call;
+                ASSERT_EQ(run.status, injected_error) << shown;
+                ASSERT_EQ(judge_recovery(r, made, run, clean_answer), "") << shown;
+                ++runs;
+                const std::string& step = calls[static_cast<std::size_t>(n - 1)];
+                if (step == "truncate" || step == "create")
+                    steps_failed.push_back(step);
+                if (!lasting && r.failing.size() < 3)
+                    to_explore.push_back({r, made});
+            }
+    }
+    set_environment("PLATFORM_FAIL_CALL", "0");
+    EXPECT_EQ(runs, expected_runs);
+    // The recovery's two steps were each made to fail.
+    for (const char* step : {"truncate", "create"})
+        EXPECT_NE(std::find(steps_failed.begin(), steps_failed.end(), step), steps_failed.end()) << step;
 }
 
 TEST(TaskCount, LargestInput)
