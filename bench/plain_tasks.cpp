@@ -22,6 +22,9 @@ int main()
     const auto next = [&p, end]() {
         while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
             ++p;
+        // from_chars takes no '+', which the manual allows.
+        if (p < end && *p == '+')
+            ++p;
         long long value = 0;
         p = std::from_chars(p, end, value).ptr;
         return value;
