@@ -1,17 +1,19 @@
-"""Times each program on its largest inputs as a user runs it, a fresh process
-on a file, beside baselines measured in the same run: the floors of any
-correct run (storage in ordinary pages and in huge pages; for task_count also
-the read floor, which only reads its file), the plain program
-a user would write instead (for task_count), cat, and optionally the same
-programs of an earlier build.
+"""Times each program on its largest inputs, and on inputs built against its
+own shortcuts, as a user runs it, a fresh process on a file, beside
+baselines measured in the same run: the floors of any correct run (storage
+in ordinary pages and in huge pages; the least of the two is what a program
+is judged against), the read floor, which only reads its file, the plain
+program a user would write instead (for task_count), cat, and optionally the
+same programs of an earlier build.
 
 It first prints what fresh memory costs on this machine. For every command
 it prints the medians of wall time, CPU time (user + system), fresh pages
 touched (minor page faults) and resident memory, from the child's resource
 usage; then the program's ratios to its baselines and whether it meets its
-targets. Before it times a program on an input it checks the program's
-answer against the plain version's (and the earlier build's too), and stops,
-naming the input, where they differ.
+targets. Last, where valgrind is installed, the instructions of each run
+(callgrind) and their targets. Before it times a program on an input it
+checks the program's answer against the plain version's (and the earlier
+build's too), and stops, naming the input, where they differ.
 
 usage: bench.py BIN_DIR BENCH_DIR RUNS [ONLY] [--before DIR] [--huge-pages MODE]
   ONLY          time only the programs whose names hold it
