@@ -483,9 +483,9 @@ def check_answers(row, folder, programs, expected_argv):
 #   more than the count as it stood then (acda6b4), to the tenth shown, and at
 #   most ORDER_INSTRUCTIONS on those it must order whole:
 TASK_INSTRUCTIONS_BEFORE = {
-    "12-13 digits": 41.3, "full 64-bit range": 73.0, "all equal": 24.5, "sorted": 28.6,
-    "reverse sorted": 41.3, "short values": 62.2, "nine digits": 48.8, "equal, short": 51.8,
-    "climb broken early": 55.1, "climb": 91.7, "climb, both signs": 91.6, "climb, whole range": 92.9,
+    "12-13 digits": 41.3, "full 64-bit range": 73.1, "all equal": 24.5, "sorted": 28.6,
+    "reverse sorted": 41.3, "short values": 59.8, "nine digits": 48.8, "equal, short": 51.8,
+    "climb broken early": 55.1, "climb": 91.6, "climb, both signs": 91.6, "climb, whole range": 92.9,
     "whole, then climb": 78.3, "clustered, one far": 90.8,
 }
 ORDER_INSTRUCTIONS = 80
@@ -586,6 +586,30 @@ def variant(row, form_name, form):
                row.extra, row.kind, base=row)
 
 
+# The inputs of the bench's first version, drawn in turn from one generator,
+# as they were then; every other from a generator of its own, so that each
+# input stays the same whichever others run or are added.
+DRAWN_IN_TURN = [("pawn_reach", "largest board"), ("pawn_quick", "largest board"), ("pawn_sim", "stuck then walk"),
+                 ("pawn_sim", "dense field"), ("pawn_sim", "all enemies")]
+DRAWN_IN_TURN += [("task_count", name) for name in [
+    "12-13 digits", "full 64-bit range", "all equal", "sorted", "reverse sorted", "short values", "nine digits",
+    "equal, short", "climb broken early", "climb", "climb, both signs", "climb, whole range", "whole, then climb",
+    "clustered, one far"]]
+
+
+def inputs_drawn_in_turn(rows):
+    """The texts of the inputs drawn in turn, each drawn once, in their
+    order, so that a row left out by ONLY still takes its draws."""
+    shared = random.Random(2026)
+    made = {(r.program, r.name): r for r in rows}
+    return {key: made[key].make(shared) for key in DRAWN_IN_TURN}
+
+
+def text_of(row, drawn_in_turn):
+    key = (row.program, row.name)
+    return drawn_in_turn[key] if key in drawn_in_turn else row.make(random.Random(f"{row.program} {row.name}"))
+
+
 def judge(row, ours, floor, huge_floor, extras, before):
     """The verdicts on one row's times and pages."""
     least = min(floor, huge_floor, key=lambda c: c.ms)
@@ -659,7 +683,6 @@ def main():
     RESIDENT = os.path.join(bench_dir, "resident")
     before_dir = os.path.abspath(args.before) if args.before else None
     os.environ["LC_ALL"] = "C"
-    rng = random.Random(2026)
     cat = [shutil.which("cat")]
     tool = lambda name: os.path.join(bench_dir, name)
 
@@ -683,6 +706,7 @@ def main():
     rows = pawns + tasks
     rows += [variant(row, form_name, form) for row in pawns for form_name, form in PAWNS_FORMS]
     rows += [variant(tasks_named[name], form_name, form) for name, form_name, form in TASK_FORMS]
+    drawn_in_turn = inputs_drawn_in_turn(rows)
     rows = [r for r in rows if args.only in r.program]
     to_time = len(rows)  # counted apart from the loop, which must time every one
 
@@ -701,7 +725,8 @@ def main():
             print(f"\n{'program':<10} {'input':<19} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | "
                   f"huge floor {COLUMNS} | others | ratios | targets")
             for row in rows:
-                folder, row.size = make_folder(root, f"{row.program} {row.name}", row.file_name, row.make(rng))
+                folder, row.size = make_folder(root, f"{row.program} {row.name}", row.file_name,
+                                               text_of(row, drawn_in_turn))
                 row.input = os.path.join(folder, row.file_name)
                 programs = [[os.path.join(bin_dir, row.program)]]
                 if before_dir:
