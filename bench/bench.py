@@ -688,22 +688,24 @@ def main():
 
     plain_pawns = lambda program: [tool("plain_answer"), program]
     read_pawns = [("read", [tool("read_floor"), "pawns.in"])]
-    pawns = [Row("pawn_reach", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                 PAWNS_TARGET, plain_pawns("pawn_reach"), read_pawns),
-             Row("pawn_quick", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                 PAWNS_TARGET, plain_pawns("pawn_quick"), read_pawns)]
-    pawns += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"],
-                  PAWN_SIM_TARGETS.get(name, PAWNS_TARGET), plain_pawns("pawn_sim"), read_pawns)
-              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
-                                 ("dense field", dense_field), ("all enemies", all_enemies)]]
-    pawns += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], None, plain_pawns("pawn_sim"),
-                  read_pawns) for name, make in PAWN_SIM_AGAINST]
-    tasks = [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
+    rows = [Row("pawn_reach", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
+                PAWNS_TARGET, plain_pawns("pawn_reach"), read_pawns),
+            Row("pawn_quick", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
+                PAWNS_TARGET, plain_pawns("pawn_quick"), read_pawns)]
+    sim_target = lambda name: PAWN_SIM_TARGETS.get(name, PAWNS_TARGET)
+    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], sim_target(name),
+                 plain_pawns("pawn_sim"), read_pawns)
+             for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
+                                ("dense field", dense_field), ("all enemies", all_enemies)]]
+    rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
                  [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")]),
                                          ("portable", [tool("task_count_portable")])], kind)
              for name, make, kind in TASK_SHAPES + TASK_SHAPES_AGAINST]
+    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], None, plain_pawns("pawn_sim"),
+                 read_pawns) for name, make in PAWN_SIM_AGAINST]
+    pawns = [row for row in rows if row.file_name == "pawns.in"]
+    tasks = [row for row in rows if row.file_name == "solving.in"]
     tasks_named = {row.name: row for row in tasks}
-    rows = pawns + tasks
     rows += [variant(row, form_name, form) for row in pawns for form_name, form in PAWNS_FORMS]
     rows += [variant(tasks_named[name], form_name, form) for name, form_name, form in TASK_FORMS]
     drawn_in_turn = inputs_drawn_in_turn(rows)
