@@ -214,6 +214,12 @@ def padded_to(characters):
     return lambda value: "-" + str(-value).zfill(characters - 1) if value < 0 else str(value).zfill(characters)
 
 
+def white_runs(value):
+    """Every value after a run of every white byte but the space and the
+    line feed, which stand between the values already."""
+    return "\t\v\f\r" + str(value)
+
+
 def reformed(text, form):
     """The same file, line by line, with every value written in `form`."""
     return "".join(" ".join(form(int(t)) for t in line.split()) + "\n" for line in text.splitlines())
@@ -366,8 +372,9 @@ TASK_FORMS = [
     ("climb, whole range", "20 digits", zero_padded(20)),
     ("climb, whole range", "'+'", plus_signed),
     ("climb, whole range", "20 bytes", padded_to(20)),
+    ("climb, whole range", "white bytes", white_runs),
 ]
-PAWNS_FORMS = [("10 digits", zero_padded(10)), ("'+'", plus_signed)]
+PAWNS_FORMS = [("10 digits", zero_padded(10)), ("'+'", plus_signed), ("white bytes", white_runs)]
 # pawn_sim's boards built against its game; each shortest form is also
 # written in PAWNS_FORMS.
 PAWN_SIM_AGAINST = [
