@@ -231,20 +231,25 @@ def reformed(text, form):
 # its move, two or three neighbours looked at again). A capture is never
 # walked on.
 
+def queue_sizes(queues, pawns):
+    """pawns shared out among queues, the first ones a pawn longer."""
+    return [pawns // queues + (q < pawns % queues) for q in range(queues)]
+
+
 def held_at_row_two(rng, queue_by_queue=False, side=198, pawns=1000):
     """Queues on the odd columns, each held at row 2 by an enemy on row 3, and
     beside each, on the even column to its right, one pawn numbered above
     every pawn of the queue (its taker), which steps to row 2 and takes that
     enemy. From then on the lower-numbered queue stands straight behind the
-    taker, so no step of it walks on: each step of the taker and of its queue
-    is a whole turn. An enemy on the last row of each odd column holds every
-    pawn short of it, so the game makes nearly the most moves.
+    taker, so no step of it walks on: each move of the taker and of its
+    queue is a whole turn. An enemy on the last row of each odd column holds
+    every pawn short of it, so the game makes as many moves as queues held
+    short (191,445).
     queue_by_queue: each queue's pawns, then its taker, then the next
     queue's, so that the queues take in turn; otherwise every queue pawn,
-    the queues in turn, before every taker."""
+    numbered across the queues in turn, before every taker."""
     queues = list(range(1, side, 2))
-    sizes = [(pawns - len(queues)) // len(queues) + (q < (pawns - len(queues)) % len(queues))
-             for q in range(len(queues))]
+    sizes = queue_sizes(len(queues), pawns - len(queues))
     if queue_by_queue:
         columns = [c for q, c in enumerate(queues) for c in [c] * sizes[q] + [c + 1]]
     else:
@@ -258,12 +263,12 @@ def zigzag_taker(rng, side=198, pawns=1000):
     """As held_at_row_two, queue by queue, but past the enemy in front of the
     queue the taker goes on by captures only, left and right between the
     queue's column and its own (enemies on the odd rows of the one and the
-    even rows of the other): every move of the taker is a capture, a whole
-    turn that looks at three neighbours again, and every second one frees the
-    cell ahead of the queue's first pawn, a lower one, which then moves."""
+    even rows of the other): every move of the taker past its first step is
+    a capture, a whole turn that looks at three neighbours again, and every
+    second one frees the cell ahead of the queue's first pawn, a lower one,
+    which then moves."""
     queues = list(range(1, side, 2))
-    sizes = [(pawns - len(queues)) // len(queues) + (q < (pawns - len(queues)) % len(queues))
-             for q in range(len(queues))]
+    sizes = queue_sizes(len(queues), pawns - len(queues))
     columns = [c for q, c in enumerate(queues) for c in [c] * sizes[q] + [c + 1]]
     enemies = [(r, c if r % 2 else c + 1) for c in queues for r in range(3, side)] + [(side, c) for c in queues]
     return pawns_text(side, side, columns, enemies)
