@@ -287,8 +287,8 @@ def enemies_repeated(rng, pairs=198 * 198):
 
 # task_count's sort as task_count/tasks.cpp, radix_sort.h and
 # task_storage.h stand:
-# - the count cuts the range of the requirements into 2^(9 + 5) parts (a
-#   part of a range of 64 bits spans 2^50);
+# - the count cuts the range of 100,000 tasks' requirements into 2^(9 + 5)
+#   parts (band_bits + part_bits: a part of a range of 64 bits spans 2^50);
 PART_BITS = 9 + 5
 # - a part of up to 256 tasks is sorted as copies (copy_size);
 FEW_PLACES = 256
@@ -320,7 +320,7 @@ def chain(rng, count, width):
 
 
 def climb_over_keys(rng, keys):
-    """Tasks at these keys (requirements less 2^63), in shuffled file order,
+    """Tasks at these keys (a key is the requirement plus 2^63), in shuffled file order,
     the level landing on each next requirement: every task is taken, and
     only in requirement order."""
     requirements = sorted(key - (1 << 63) for key in keys)
