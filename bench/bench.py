@@ -1,17 +1,19 @@
-"""Times each program on its largest inputs as a user runs it, a fresh process
-on a file, beside baselines measured in the same run: the floors of any
-correct run (storage in ordinary pages and in huge pages; for task_count also
-the read floor, which only reads its file), the plain program
-a user would write instead (for task_count), cat, and optionally the same
-programs of an earlier build.
+"""Times each program on its largest inputs, and on inputs built against its
+own shortcuts, as a user runs it, a fresh process on a file, beside
+baselines measured in the same run: the floors of any correct run (storage
+in ordinary pages and in huge pages; the least of the two is what a program
+is judged against), the read floor, which only reads its file, the plain
+program a user would write instead (for task_count), cat, and optionally the
+same programs of an earlier build.
 
 It first prints what fresh memory costs on this machine. For every command
 it prints the medians of wall time, CPU time (user + system), fresh pages
 touched (minor page faults) and resident memory, from the child's resource
 usage; then the program's ratios to its baselines and whether it meets its
-targets. Before it times a program on an input it checks the program's
-answer against the plain version's (and the earlier build's too), and stops,
-naming the input, where they differ.
+targets. Last, where valgrind is installed, the instructions of each run
+(callgrind) and their targets. Before it times a program on an input it
+checks the program's answer against the plain version's (and the earlier
+build's too), and stops, naming the input, where they differ.
 
 usage: bench.py BIN_DIR BENCH_DIR RUNS [ONLY] [--before DIR] [--huge-pages MODE]
   ONLY          time only the programs whose names hold it
@@ -188,16 +190,216 @@ TASK_SHAPES = [
     ("clustered, one far", clustered_one_far, "order"),
 ]
 
-# Most time over the least floor, and over the floor in ordinary pages, for
-# each kind of task input; the pawns programs have only the first.
-TASK_TARGETS = {"whole": (1.15, 0.6), "stop": (1.1, 0.6), "order": (1.4, 0.7)}
+# Inputs built against the programs as they stand: each defeats a shortcut of
+# the code, so that the bench measures its worst case too. Each generator's
+# parameters are named, so that it can be retargeted when the code changes.
+
+# The forms a value may take in a file: a file's values all in one form.
+def shortest(value):
+    return str(value)
+
+
+def plus_signed(value):
+    return str(value) if value < 0 else f"+{value}"
+
+
+def zero_padded(digits):
+    """Every value with leading zeros to `digits` digits, after its sign."""
+    return lambda value: ("-" if value < 0 else "") + str(abs(value)).zfill(digits)
+
+
+def padded_to(characters):
+    """Every value with leading zeros to a token of `characters` bytes, its
+    sign included."""
+    return lambda value: "-" + str(-value).zfill(characters - 1) if value < 0 else str(value).zfill(characters)
+
+
+def white_runs(value):
+    """Every value after a run of every white byte but the space and the
+    line feed, which stand between the values already."""
+    return "\t\v\f\r" + str(value)
+
+
+def reformed(text, form):
+    """The same file, line by line, with every value written in `form`."""
+    return "".join(" ".join(form(int(t)) for t in line.split()) + "\n" for line in text.splitlines())
+
+
+# pawn_sim's game as pawn_sim/moves.cpp plays it: after a step, a pawn walks
+# on at once unless a lower-numbered pawn stands straight behind the cell it
+# left; any other move is a turn of its own (the lowest movable pawn found,
+# its move, two or three neighbours looked at again). A capture is never
+# walked on.
+
+def queue_sizes(queues, pawns):
+    """pawns shared out among queues, the first ones a pawn longer."""
+    return [pawns // queues + (q < pawns % queues) for q in range(queues)]
+
+
+def held_at_row_two(rng, queue_by_queue=False, side=198, pawns=1000):
+    """Queues on the odd columns, each held at row 2 by an enemy on row 3, and
+    beside each, on the even column to its right, one pawn numbered above
+    every pawn of the queue (its taker), which steps to row 2 and takes that
+    enemy. From then on the lower-numbered queue stands straight behind the
+    taker, so no step of it walks on: each move of the taker and of its
+    queue is a whole turn. An enemy on the last row of each odd column holds
+    every pawn short of it, so the game makes as many moves as queues held
+    short (191,445).
+    queue_by_queue: each queue's pawns, then its taker, then the next
+    queue's, so that the queues take in turn; otherwise every queue pawn,
+    numbered across the queues in turn, before every taker."""
+    queues = list(range(1, side, 2))
+    sizes = queue_sizes(len(queues), pawns - len(queues))
+    if queue_by_queue:
+        columns = [c for q, c in enumerate(queues) for c in [c] * sizes[q] + [c + 1]]
+    else:
+        columns = [queues[q] for i in range(max(sizes)) for q in range(len(queues)) if i < sizes[q]]
+        columns += [c + 1 for c in queues]
+    enemies = [(3, c) for c in queues] + [(side, c) for c in queues]
+    return pawns_text(side, side, columns, enemies)
+
+
+def zigzag_taker(rng, side=198, pawns=1000):
+    """As held_at_row_two, queue by queue, but past the enemy in front of the
+    queue the taker goes on by captures only, left and right between the
+    queue's column and its own (enemies on the odd rows of the one and the
+    even rows of the other): every move of the taker past its first step is
+    a capture, a whole turn that looks at three neighbours again, and every
+    second one frees the cell ahead of the queue's first pawn, a lower one,
+    which then moves."""
+    queues = list(range(1, side, 2))
+    sizes = queue_sizes(len(queues), pawns - len(queues))
+    columns = [c for q, c in enumerate(queues) for c in [c] * sizes[q] + [c + 1]]
+    enemies = [(r, c if r % 2 else c + 1) for c in queues for r in range(3, side)] + [(side, c) for c in queues]
+    return pawns_text(side, side, columns, enemies)
+
+
+def enemies_repeated(rng, pairs=198 * 198):
+    """held_at_row_two with its enemies listed again and again, up to `pairs`
+    pairs: pawn_sim allows any number; each pair past the first of its cell
+    changes nothing."""
+    lines = held_at_row_two(rng).splitlines()
+    n, m, k, q = (int(v) for v in lines[0].split())
+    enemies = lines[1 + k:]
+    repeated = [enemies[i % q] for i in range(pairs)]
+    return "\n".join([f"{n} {m} {k} {pairs}"] + lines[1:1 + k] + repeated) + "\n"
+
+
+# task_count's sort as task_count/tasks.cpp, radix_sort.h and
+# task_storage.h stand:
+# - the count cuts the range of 100,000 tasks' requirements into 2^(9 + 5)
+#   parts (band_bits + part_bits: a part of a range of 64 bits spans 2^50);
+PART_BITS = 9 + 5
+# - a part of up to 256 tasks is sorted as copies (copy_size);
+FEW_PLACES = 256
+# - a longer one by its places, by digits of bit_width(count / 128) bits
+#   (Places_order::digit_bits_for): 2 bits from 257 to 511 places, 3 from
+#   512 to 1023;
+DIGIT_PLACES = 128
+# - unless its keys lie within 2^10 blocks of 2^10 (a span of about 2^20),
+#   which two counting passes sort whole (two_passes_when_dense).
+BLOCK_BITS = 10
+
+
+def place_digit_bits(count):
+    return (count // DIGIT_PLACES).bit_length()
+
+
+def chain(rng, count, width):
+    """count keys from 0 to below 2^width, such that each level of the sort
+    of places finds one key in a digit of its own and every other in one
+    digit: the least narrowing any level can make, so the most levels, each
+    reading every key through its place. Down to where the keys lie within
+    the two-pass sort's reach or are few enough to copy."""
+    keys = []
+    while count - len(keys) > FEW_PLACES and (width - 1) - BLOCK_BITS >= BLOCK_BITS:
+        keys.append(1 << (width - 1))
+        width -= place_digit_bits(count - len(keys) + 1)
+    rest = count - len(keys)
+    return keys + [0] + rng.sample(range(1, 1 << width), rest - 1)
+
+
+def climb_over_keys(rng, keys):
+    """Tasks at these keys (a key is the requirement plus 2^63), in shuffled file order,
+    the level landing on each next requirement: every task is taken, and
+    only in requirement order."""
+    requirements = sorted(key - (1 << 63) for key in keys)
+    tasks = [(r, following - r) for r, following in zip(requirements, requirements[1:] + [requirements[-1] + 1])]
+    rng.shuffle(tasks)
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
+def in_parts(rng, part_keys, make_part, tasks=100000):
+    """Tasks in parts of part_keys (the last holds the rest), spread evenly
+    over the parts of the whole 64-bit range, the first at key 0 and the last
+    past half, so that the range spans 64 bits and each part 2^50; the keys of
+    each part from make_part(rng, count, width), the level climbing through
+    all of them."""
+    width = 64 - PART_BITS
+    sizes = [part_keys] * (tasks // part_keys) + ([tasks % part_keys] if tasks % part_keys else [])
+    step = (1 << PART_BITS) // len(sizes)
+    assert (len(sizes) - 1) * step >= 1 << (PART_BITS - 1)
+    keys = [(p * step << width) + key for p, size in enumerate(sizes) for key in make_part(rng, size, width)]
+    return climb_over_keys(rng, keys)
+
+
+def deep_chains(rng, part_keys=511):
+    """Parts of part_keys tasks, each a chain: 511 is the most that 2-bit
+    digits sort, 15 levels deep."""
+    return in_parts(rng, part_keys, chain)
+
+
+def random_parts(rng, part_keys=FEW_PLACES + 1):
+    """Parts of one more task than are copied, their keys anywhere in the
+    part's span."""
+    return in_parts(rng, part_keys, lambda rng, count, width: [0] + rng.sample(range(1, 1 << width), count - 1))
+
+
+def past_two_passes(rng, span=(1 << 2 * BLOCK_BITS) + (1 << BLOCK_BITS)):
+    """clustered, one far, but the cluster spans one block more than the
+    two-pass sort takes: 99,999 tasks in one part sorted by digits."""
+    keys = [1 << 63, (1 << 63) + span] + rng.sample(range((1 << 63) + 1, (1 << 63) + span), 99997)
+    keys.append((1 << 63) + 10**17)
+    return climb_over_keys(rng, keys)
+
+
+# Each: name, make, what the input asks of the count (as in TASK_SHAPES).
+TASK_SHAPES_AGAINST = [
+    ("deep chains", deep_chains, "order"),
+    ("chains of 1023", lambda rng: deep_chains(rng, 1023), "order"),
+    ("parts of 257", random_parts, "order"),
+    ("past two passes", past_two_passes, "order"),
+]
+# Files of the same tasks or boards with every value in another form the
+# manuals allow: the input's name, its form's name, the form.
+TASK_FORMS = [
+    ("deep chains", "20 digits", zero_padded(20)),
+    ("climb, whole range", "20 digits", zero_padded(20)),
+    ("climb, whole range", "'+'", plus_signed),
+    ("climb, whole range", "20 bytes", padded_to(20)),
+    ("climb, whole range", "white bytes", white_runs),
+]
+PAWNS_FORMS = [("10 digits", zero_padded(10)), ("'+'", plus_signed), ("white bytes", white_runs)]
+# pawn_sim's boards built against its game; each shortest form is also
+# written in PAWNS_FORMS.
+PAWN_SIM_AGAINST = [
+    ("held at row 2", held_at_row_two),
+    ("take in turn", lambda rng: held_at_row_two(rng, queue_by_queue=True)),
+    ("zigzag taker", zigzag_taker),
+    ("enemies repeated", enemies_repeated),
+]
+
+
+# Time targets, against the least floor (the least any correct run must do,
+# paying the same fresh memory): for each kind of task input, and for the
+# pawns programs, with boards of their own. An input none names is timed
+# and shown, not judged on time.
+TASK_TARGETS = {"whole": 1.1, "stop": 1.1, "order": 1.25}
 PAWNS_TARGET = 1.2
-# Fresh pages a program may touch beyond its least floor's.
+PAWN_SIM_TARGETS = {"queues held short": 1.3, "dense field": 1.3}
+# Fresh pages a program may touch beyond its least floor's; task_count's
+# most where the system gives huge pages.
 PAGES_OVER = 40
-# task_count: most time over the read floor on any input, most time of an
-# input it must order whole over the 12-13 digit input's, most fresh pages.
-OVER_READ = 1.5
-ORDER_OVER_PLAIN_INPUT = 1.15
 TASK_PAGES = 60
 # Slower than the earlier build beyond this is a loss, not noise.
 NOISE = 1.03
@@ -286,11 +488,32 @@ def check_answers(row, folder, programs, expected_argv):
                      f"{expected[1].decode(errors='replace')!r} with status {expected[0]}")
 
 
-# task_count: most instructions per value read beyond the read floor's, for
-# each kind of input; the full 64-bit range, whose values of 19 and 20
-# characters need more, has a target of its own.
-INSTRUCTIONS_PER_VALUE = {"whole": 75, "stop": 75, "order": 95}
-INSTRUCTIONS_PER_VALUE_FULL_RANGE = 110
+# Instruction targets (callgrind's counts of whole runs: the figure noise
+# does not move). task_count's figure is its instructions a value: the run's,
+# less the read floor's, over the values in the file.
+# - On each input the bench had before the inputs built against the count, no
+#   more than the count as it stood then (acda6b4), to the tenth shown, and at
+#   most ORDER_INSTRUCTIONS on those it must order whole:
+TASK_INSTRUCTIONS_BEFORE = {
+    "12-13 digits": 41.3, "full 64-bit range": 73.1, "all equal": 24.5, "sorted": 28.6,
+    "reverse sorted": 41.3, "short values": 59.8, "nine digits": 48.8, "equal, short": 51.8,
+    "climb broken early": 55.1, "climb": 91.6, "climb, both signs": 91.6, "climb, whole range": 92.9,
+    "whole, then climb": 78.3, "clustered, one far": 90.8,
+}
+ORDER_INSTRUCTIONS = 80
+# - on every input, at most WORST_OVER times the climb over the whole range's;
+WORST_REFERENCE = "climb, whole range"
+WORST_OVER = 1.5
+# - pawn_sim on every board, at most WORST_OVER times its dense field's;
+PAWN_SIM_REFERENCE = "dense field"
+# - a file in another form (TASK_FORMS, PAWNS_FORMS), at most FORM_OVER times
+#   the same input in shortest form;
+FORM_OVER = 1.25
+# - pawn_sim's enemies repeated past the board: the instructions a byte they
+#   add to the board they repeat no more than those a byte of the board that
+#   is nearly all enemies, whose cost is its reading.
+REPEATED = ("enemies repeated", "held at row 2")
+REPEATED_REFERENCE = "all enemies"
 
 
 def instructions(argv, folder):
@@ -306,19 +529,17 @@ def instructions(argv, folder):
     raise RuntimeError(f"callgrind printed no count for {argv}")
 
 
-def per_value(row, folder, argv, floor_argv):
-    """Instructions per value read: the run's, less the read floor's, over
-    the values in the file."""
-    ours, floor = instructions(argv, folder), instructions(floor_argv, folder)
-    if ours is None:
-        return None
+def per_value(row, ours, floor_argv):
+    """Instructions per value read: the run's (ours), less the read floor's,
+    over the values in the file."""
+    floor = instructions(floor_argv, os.path.dirname(row.input))
     with open(row.input) as f:
         values = len(f.read().split())
     return (ours - floor) / values
 
 
 def make_folder(root, name, file_name, text):
-    folder = os.path.join(root, name.replace(" ", "-").replace(",", ""))
+    folder = os.path.join(root, "".join(c if c.isalnum() else "-" for c in name))
     os.mkdir(folder)
     path = os.path.join(folder, file_name)
     with open(path, "w") as f:
@@ -354,36 +575,110 @@ def memory_costs(page_cost, root, runs):
 class Row:
     """One program on one input: the commands timed together, then the verdicts."""
 
-    def __init__(self, program, name, file_name, make, floor, target, plain, extra=(), kind=None):
+    def __init__(self, program, name, file_name, make, floor, target, plain, extra=(), kind=None, base=None):
         self.program, self.name, self.file_name, self.make = program, name, file_name, make
         self.kind = kind  # for task_count, what the input asks of the count (TASK_SHAPES)
         self.plain = plain  # the argv of the plain version whose answer the program's must match
         self.floor = floor  # the floor's argv, without "huge"
-        self.target = target  # (most time over the least floor, over the ordinary floor or None)
+        self.target = target  # most time over the least floor, or None: shown, not judged
         self.extra = list(extra)  # (label, argv) of further baselines
+        self.base = base  # the row whose input this one writes in another form, if any
         self.input = None  # the input file, once made
+        self.size = None  # its bytes
+        self.instructions = None  # of the whole run, where valgrind is installed
+        self.per_value = None  # task_count: instructions a value
 
 
-def judge(row, ours, floor, huge_floor, extras, before, reference):
-    """The verdicts on one row, and what it missed."""
+def variant(row, form_name, form):
+    """row's input with every value written in form, judged on time as row is."""
+    def make(rng):
+        with open(row.input) as f:
+            return reformed(f.read(), form)
+    return Row(row.program, f"{row.name}, {form_name}", row.file_name, make, row.floor, row.target, row.plain,
+               row.extra, row.kind, base=row)
+
+
+# The inputs of the bench's first version, drawn in turn from one generator,
+# as they were then; every other from a generator of its own, so that each
+# input stays the same whichever others run or are added.
+DRAWN_IN_TURN = [("pawn_reach", "largest board"), ("pawn_quick", "largest board"), ("pawn_sim", "stuck then walk"),
+                 ("pawn_sim", "dense field"), ("pawn_sim", "all enemies")]
+DRAWN_IN_TURN += [("task_count", name) for name in [
+    "12-13 digits", "full 64-bit range", "all equal", "sorted", "reverse sorted", "short values", "nine digits",
+    "equal, short", "climb broken early", "climb", "climb, both signs", "climb, whole range", "whole, then climb",
+    "clustered, one far"]]
+
+
+def inputs_drawn_in_turn(rows):
+    """The texts of the inputs drawn in turn, each drawn once, in their
+    order, so that a row left out by ONLY still takes its draws."""
+    shared = random.Random(2026)
+    made = {(r.program, r.name): r for r in rows}
+    return {key: made[key].make(shared) for key in DRAWN_IN_TURN}
+
+
+def text_of(row, drawn_in_turn):
+    key = (row.program, row.name)
+    return drawn_in_turn[key] if key in drawn_in_turn else row.make(random.Random(f"{row.program} {row.name}"))
+
+
+def judge(row, ours, floor, huge_floor, extras, before):
+    """The verdicts on one row's times and pages."""
     least = min(floor, huge_floor, key=lambda c: c.ms)
-    most_least, most_floor = row.target
-    checks = [(f"<= {most_least} x least floor", ours.ms <= most_least * least.ms),
-              (f"pages <= least floor + {PAGES_OVER}", ours.pages <= least.pages + PAGES_OVER)]
-    if most_floor is not None:
-        checks.append((f"<= {most_floor} x ordinary floor", ours.ms <= most_floor * floor.ms))
+    checks = [(f"pages <= least floor + {PAGES_OVER}", ours.pages <= least.pages + PAGES_OVER)]
+    if row.target is not None:
+        checks.insert(0, (f"<= {row.target} x least floor", ours.ms <= row.target * least.ms))
     for label, cost in extras:
         if label == "plain":
             checks.append(("< plain", ours.ms < cost.ms))
-        if label == "read" and row.program == "task_count":
-            checks.append((f"<= {OVER_READ} x read floor", ours.ms <= OVER_READ * cost.ms))
-    if row.program == "task_count":
+    if row.program == "task_count" and huge_page_mode() in ("always", "madvise"):
         checks.append((f"pages <= {TASK_PAGES}", ours.pages <= TASK_PAGES))
-        if row.kind == "order" and reference is not None:
-            checks.append((f"<= {ORDER_OVER_PLAIN_INPUT} x 12-13 digits", ours.ms <= ORDER_OVER_PLAIN_INPUT * reference.ms))
     if before is not None:
         checks.append((f"<= {NOISE} x before", ours.ms <= NOISE * before.ms))
     return least, checks
+
+
+def instruction_checks(row, rows):
+    """The verdicts on one row's instructions, against the rows it is held
+    to, and the checks that could not run for want of a row."""
+    def counted(program, name):
+        found = [r for r in rows if r.program == program and r.name == name and r.instructions is not None]
+        return found[0] if found else None
+
+    checks, skipped = [], []
+    figure = row.per_value if row.program == "task_count" else row.instructions
+    if row.base is not None:
+        base = row.base.per_value if row.program == "task_count" else row.base.instructions
+        checks.append((f"<= {FORM_OVER} x shortest form ({figure / base:.2f} x)", figure <= FORM_OVER * base))
+    elif row.program == "task_count":
+        if row.name in TASK_INSTRUCTIONS_BEFORE:
+            most = TASK_INSTRUCTIONS_BEFORE[row.name]
+            checks.append((f"<= {most} (before)", round(figure, 1) <= most))
+            if row.kind == "order":
+                checks.append((f"<= {ORDER_INSTRUCTIONS}", figure <= ORDER_INSTRUCTIONS))
+        worst = counted("task_count", WORST_REFERENCE)
+        if worst is None:
+            skipped.append(f"{WORST_OVER} x {WORST_REFERENCE} (not run)")
+        elif worst is not row:
+            checks.append((f"<= {WORST_OVER} x {WORST_REFERENCE} {worst.per_value:.1f}",
+                           figure <= WORST_OVER * worst.per_value))
+    elif row.program == "pawn_sim" and row.name == REPEATED[0]:
+        board, full = counted("pawn_sim", REPEATED[1]), counted("pawn_sim", REPEATED_REFERENCE)
+        if board is None or full is None:
+            skipped.append(f"a byte <= {REPEATED_REFERENCE}'s (not run)")
+        else:
+            added = (row.instructions - board.instructions) / (row.size - board.size)
+            most = full.instructions / full.size
+            checks.append((f"{added:.1f} a byte added to {REPEATED[1]} <= {REPEATED_REFERENCE}'s {most:.1f}",
+                           added <= most))
+    elif row.program == "pawn_sim":
+        dense = counted("pawn_sim", PAWN_SIM_REFERENCE)
+        if dense is None:
+            skipped.append(f"{WORST_OVER} x {PAWN_SIM_REFERENCE} (not run)")
+        elif dense is not row:
+            checks.append((f"<= {WORST_OVER} x {PAWN_SIM_REFERENCE} ({row.instructions / dense.instructions:.2f} x)",
+                           row.instructions <= WORST_OVER * dense.instructions))
+    return checks, skipped
 
 
 def main():
@@ -400,31 +695,41 @@ def main():
     RESIDENT = os.path.join(bench_dir, "resident")
     before_dir = os.path.abspath(args.before) if args.before else None
     os.environ["LC_ALL"] = "C"
-    rng = random.Random(2026)
     cat = [shutil.which("cat")]
     tool = lambda name: os.path.join(bench_dir, name)
 
     plain_pawns = lambda program: [tool("plain_answer"), program]
     read_pawns = [("read", [tool("read_floor"), "pawns.in"])]
     rows = [Row("pawn_reach", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                (PAWNS_TARGET, None), plain_pawns("pawn_reach"), read_pawns),
+                PAWNS_TARGET, plain_pawns("pawn_reach"), read_pawns),
             Row("pawn_quick", "largest board", "pawns.in", largest_board, [tool("pawns_floor"), "500"],
-                (PAWNS_TARGET, None), plain_pawns("pawn_quick"), read_pawns)]
-    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], (PAWNS_TARGET, None),
+                PAWNS_TARGET, plain_pawns("pawn_quick"), read_pawns)]
+    sim_target = lambda name: PAWN_SIM_TARGETS.get(name, PAWNS_TARGET)
+    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], sim_target(name),
                  plain_pawns("pawn_sim"), read_pawns)
              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
                                 ("dense field", dense_field), ("all enemies", all_enemies)]]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
                  [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")]),
                                          ("portable", [tool("task_count_portable")])], kind)
-             for name, make, kind in TASK_SHAPES]
+             for name, make, kind in TASK_SHAPES + TASK_SHAPES_AGAINST]
+    rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], None, plain_pawns("pawn_sim"),
+                 read_pawns) for name, make in PAWN_SIM_AGAINST]
+    pawns = [row for row in rows if row.file_name == "pawns.in"]
+    tasks = [row for row in rows if row.file_name == "solving.in"]
+    tasks_named = {row.name: row for row in tasks}
+    rows += [variant(row, form_name, form) for row in pawns for form_name, form in PAWNS_FORMS]
+    rows += [variant(tasks_named[name], form_name, form) for name, form_name, form in TASK_FORMS]
+    drawn_in_turn = inputs_drawn_in_turn(rows)
     rows = [r for r in rows if args.only in r.program]
+    to_time = len(rows)  # counted apart from the loop, which must time every one
 
     saved_mode = huge_page_mode()
     if args.huge_pages:
         with open(THP, "w") as f:
             f.write(args.huge_pages)
     missed = []
+    timed = 0
     reference_folder = None  # task_count's first input, 12-13 digits, timed again beside each that orders all
     try:
         with tempfile.TemporaryDirectory() as root:
@@ -434,7 +739,8 @@ def main():
             print(f"\n{'program':<10} {'input':<19} {'bytes':>8} | program {COLUMNS} | floor {COLUMNS} | "
                   f"huge floor {COLUMNS} | others | ratios | targets")
             for row in rows:
-                folder, size = make_folder(root, f"{row.program} {row.name}", row.file_name, row.make(rng))
+                folder, row.size = make_folder(root, f"{row.program} {row.name}", row.file_name,
+                                               text_of(row, drawn_in_turn))
                 row.input = os.path.join(folder, row.file_name)
                 programs = [[os.path.join(bin_dir, row.program)]]
                 if before_dir:
@@ -455,21 +761,23 @@ def main():
                 ours, floor, huge_floor = costs[:3]
                 extras = list(zip([label for label, _ in row.extra] + ["cat"], costs[3:3 + len(row.extra) + 1]))
                 before = costs[-1] if before_dir else None
-                least, checks = judge(row, ours, floor, huge_floor, extras, before, reference)
+                least, checks = judge(row, ours, floor, huge_floor, extras, before)
                 counted = ""
-                if row.program == "task_count":
+                row.instructions = instructions([os.path.join(bin_dir, row.program)], folder)
+                if row.instructions is not None and row.program == "task_count":
                     read_floor = dict(row.extra)["read"]
-                    count = per_value(row, folder, [os.path.join(bin_dir, row.program)], read_floor)
-                    if count is not None:
-                        most = (INSTRUCTIONS_PER_VALUE_FULL_RANGE if row.name == "full 64-bit range"
-                                else INSTRUCTIONS_PER_VALUE[row.kind])
-                        checks.append((f"<= {most} instructions a value", count <= most))
-                        counted = f" instructions a value {count:.1f}"
-                        portable = per_value(row, folder, dict(row.extra)["portable"], read_floor)
-                        counted += f" (portable path {portable:.1f})"
-                        if before_dir:
-                            earlier = per_value(row, folder, [os.path.join(before_dir, row.program)], read_floor)
-                            counted += f" (before {earlier:.1f})"
+                    row.per_value = per_value(row, row.instructions, read_floor)
+                    counted = f" instructions a value {row.per_value:.1f}"
+                    portable = per_value(row, instructions(dict(row.extra)["portable"], folder), read_floor)
+                    counted += f" (portable path {portable:.1f})"
+                    if before_dir:
+                        earlier = instructions([os.path.join(before_dir, row.program)], folder)
+                        counted += f" (before {per_value(row, earlier, read_floor):.1f})"
+                elif row.instructions is not None:
+                    counted = f" instructions {row.instructions / 1e6:.2f} M"
+                    if before_dir:
+                        earlier = instructions([os.path.join(before_dir, row.program)], folder)
+                        counted += f" (before {earlier / 1e6:.2f} M)"
                 if row.program == "task_count" and reference_folder is None:
                     reference_folder = folder
                 others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras) + counted
@@ -485,12 +793,27 @@ def main():
                     ratios.append(f"/before {ours.ms / before.ms:.2f}")
                 verdicts = [f"{rule} {'ok' if ok else 'MISSED'}" for rule, ok in checks]
                 missed += [f"{row.program} {row.name}: {rule}" for rule, ok in checks if not ok]
-                print(f"{row.program:<10} {row.name:<19} {size:>8} | program {ours} | floor {floor} | "
-                      f"huge floor {huge_floor} | {others} | {' '.join(ratios)} | {'; '.join(verdicts)}")
+                print(f"{row.program:<10} {row.name:<19} {row.size:>8} | program {ours} | floor {floor} | "
+                      f"huge floor {huge_floor} | {others} | {' '.join(ratios)} | {'; '.join(verdicts)}", flush=True)
+                timed += 1
+
+            # The instruction targets, once every row is counted: some hold a
+            # row to one that comes after it.
+            print("\ninstructions (callgrind, whole runs; task_count: a value, less the read floor's):")
+            for row in rows:
+                if row.instructions is None:
+                    print(f"{row.program:<10} {row.name:<28} skipped: valgrind is not installed")
+                    continue
+                checks, skipped = instruction_checks(row, rows)
+                figure = f"{row.per_value:8.1f}" if row.program == "task_count" else f"{row.instructions / 1e6:7.2f}M"
+                verdicts = [f"{rule} {'ok' if ok else 'MISSED'}" for rule, ok in checks]
+                verdicts += [f"{rule} skipped" for rule in skipped]
+                missed += [f"{row.program} {row.name}: instructions {rule}" for rule, ok in checks if not ok]
+                print(f"{row.program:<10} {row.name:<28} {figure} | {'; '.join(verdicts)}")
             os.chdir(root)
             # The game in process on the same boards, where the build has the in-process bench.
             routines = tool("routines_bench")
-            boards = [r.input for r in rows if r.program == "pawn_sim"]
+            boards = [r.input for r in rows if r.program == "pawn_sim" and r.base is None]
             if os.path.exists(routines) and boards:
                 print("\nin process, warm, for study (not judged):", flush=True)
                 subprocess.run([routines, "--benchmark_filter=game/"] + boards, check=True)
@@ -498,7 +821,10 @@ def main():
         if args.huge_pages:
             with open(THP, "w") as f:
                 f.write(saved_mode)
-    print("\nall targets met" if not missed else "\ntargets missed:\n  " + "\n  ".join(missed))
+    if timed != to_time:
+        sys.exit(f"timed {timed} inputs of {to_time}")
+    print(f"\n{timed} inputs timed, as many as listed")
+    print("all targets met" if not missed else "targets missed:\n  " + "\n  ".join(missed))
 
 
 if __name__ == "__main__":

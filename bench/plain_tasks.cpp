@@ -20,7 +20,10 @@ int main()
     const char* p = text.data();
     const char* const end = text.data() + text.size();
     const auto next = [&p, end]() {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+        while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+            ++p;
+        // from_chars takes no '+', which the manual allows.
+        if (p < end && *p == '+')
             ++p;
         long long value = 0;
         p = std::from_chars(p, end, value).ptr;

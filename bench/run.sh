@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the programs with optimisation, generates the largest inputs and
-# times each program, as a fresh process on a file, beside its floors (the
-# least any correct run must do, in ordinary and in huge pages), the plain
-# program a user would write instead and cat, all in the same run: wall time,
-# CPU time, fresh pages and resident memory; task_count also in its build with
-# no vector path, and its instructions a value where valgrind is installed.
-# Every answer is checked against the plain versions first.
+# Builds the programs with optimisation, generates the largest inputs (and
+# inputs built against the programs' own shortcuts, and the same files with
+# their values in other forms) and times each program, as a fresh process on a
+# file, beside its floors (the least any correct run must do, in ordinary and
+# in huge pages), the plain program a user would write instead and cat, all in
+# the same run: wall time, CPU time, fresh pages and resident memory; then
+# every run's instructions where valgrind is installed. Time is judged against
+# the least floor. Every answer is checked against the plain versions first.
 # Usage: bench/run.sh [runs, default 41] [only the programs whose names hold this] [bench.py options]
 #   bench.py options: --before DIR (time an earlier build's programs too),
 #                     --huge-pages always|madvise|never (for this run only, as root)
