@@ -224,6 +224,11 @@ bool use_vector_pairs(bool wanted)
     return pairs_reader != read_pairs_portable;
 }
 
+bool vector_pairs_in_use()
+{
+    return pairs_reader != read_pairs_portable;
+}
+
 std::size_t read_pairs(Entry* out, std::size_t max)
 {
     return pairs_reader(read_position.next, out, max);

@@ -21,3 +21,6 @@ Pairs_reader vector_pairs_reader();
 // Which path read_pairs takes: the vector one where there is one, unless the
 // tests ask for the portable one. Returns whether the vector one is taken.
 bool use_vector_pairs(bool wanted);
+// Whether read_pairs takes the vector path now: from start-up, wherever the
+// processor has one.
+bool vector_pairs_in_use();

@@ -93,20 +93,27 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
     std::uint64_t magnitude = high * 100000000 + low;
     unsigned length = end;
     if (end == 16) {
-        // Up to 19 digits fit 64 unsigned bits; 19 fit a signed value up to
-        // 2^63 - 1, or 2^63 after a '-'. The eight bytes past the sixteen are
-        // loaded from where the token starts, so that the load need not wait
-        // for where the run ends.
+        // The eight bytes past the sixteen are loaded from where the token
+        // starts, so that the load need not wait for where the run ends.
         const std::uint64_t bytes = number_digits::load8(p + 16);
         const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
-        if (end - first + more > 19)
+        // A token of 24 bytes or more, all but 19 of its digits leading zeros
+        // where it fits, ends the pairs read here: read_number reads it, on
+        // the portable path.
+        if (more == 8)
             return nullptr;
         if (more > 0)
             magnitude =
                 magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, static_cast<int>(more));
-        if (magnitude > (std::uint64_t{1} << 63) - 1 - sign)
+        // Up to 19 digits fit 64 unsigned bits, and 19 fit a signed value up
+        // to 2^63 - 1, or 2^63 after a '-'. A longer run, of at most 23
+        // digits here, fits where all but its last 19 are zeros, so that the
+        // magnitude joined modulo 2^64 is exact.
+        if (more > 3 + first && !number_digits::few_zeros(p + first, more - 3 - first)) [[unlikely]]
             return nullptr;
         length += more;
+        if (magnitude > (std::uint64_t{1} << 63) - 1 - sign)
+            return nullptr;
     }
     p += length;
     if (!is_number_white(*p))
