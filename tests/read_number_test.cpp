@@ -93,12 +93,24 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
                         run += static_cast<char>('1' + (i + digits) % 9);
                     tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + run + end;
                 }
-    const std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
+    std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
                                           "-9223372036854775809", "00000000000000000000000099999999999999999999",
                                           // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
                                           "18446744073709551617", "-18446744073709551617", "018446744073709551621",
                                           // 20 digits whose value wraps past 2^64 more than once.
                                           "99999999999999999999", "-99999999999999999999"};
+    // Long runs refused only by a digit that is not '0' before their last 19,
+    // at each place the reader checks eight bytes at a time or fewer.
+    std::vector<std::string> bad_after_zeros;
+    for (std::size_t place = 0; place < 12; ++place) {
+        std::string zeros(12, '0');
+        zeros[place] = '1';
+        bad_after_zeros.push_back(zeros + "0000000000000000001");
+        std::string negative(1, '-');
+        negative.append(zeros).append("9223372036854775807");
+        bad_after_zeros.push_back(negative);
+    }
+    bad.insert(bad.end(), bad_after_zeros.begin(), bad_after_zeros.end());
     int texts = 0;
     for (std::size_t padding :
          {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
