@@ -107,6 +107,16 @@ bool read_value_carefully(Value_source& source, std::int32_t& value)
     return !source.failed;
 }
 
+std::uint64_t ten_digits_at_most(const unsigned char* first, const unsigned char* last)
+{
+    if (last - first > 10)
+        return ~std::uint64_t{0};
+    std::uint64_t exact = 0;
+    for (; first < last; ++first)
+        exact = exact * 10 + static_cast<unsigned>(*first - '0');
+    return exact;
+}
+
 void read_header(Value_source& source, std::int32_t& n, std::int32_t& m, std::int32_t& k, std::int32_t& q)
 {
     read_value(source, n);
