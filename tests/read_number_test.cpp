@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,10 @@ TEST(ReadNumber, VectorPathExactlyWhereTheProcessorHasSsse3)
 // differs first.
 std::string difference_from_plain(const std::string& text)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "read-number-test.in").string();
+    // A name of its own, since other runs of the tests may share the folder.
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("read-number-test-" + std::to_string(std::random_device{}()) + ".in"))
+            .string();
     {
         std::ofstream out(path, std::ios::binary);
         out << text;
