@@ -172,7 +172,7 @@ inline bool only_zeros(const unsigned char* p, std::size_t count)
 // magnitude is exact, and it is at most 2^63 - 1, or 2^63 after a '-'.
 inline bool long_run_fits(const unsigned char* p, std::size_t length, std::uint64_t magnitude, std::uint64_t sign)
 {
-    return only_zeros(p, length - 19) && magnitude <= (std::uint64_t{1} << 63) - 1 - sign;
+    return magnitude <= (std::uint64_t{1} << 63) - 1 - sign && (length == 19 || only_zeros(p, length - 19));
 }
 
 }  // namespace number_digits
