@@ -8,6 +8,13 @@
 // which reads as the nearest 32-bit value and counts as failed, as a stream
 // extraction does. The first failure is sticky: every later read fails and
 // leaves its variable as it was.
+//
+// Cost: a value that stands whole in the block and fits 32 bits is read
+// inline, whatever its sign and leading zeros (skipped eight at a time); the
+// careful path, a call a byte, takes a value cut by the block's end, one
+// that is not a number and one beyond 32 bits. Checked against stream
+// extraction by tests/read_value_test.cpp and the fuzz target
+// tests/fuzz/fuzz_reader.cpp, at every block size.
 
 #include <bit>
 #include <cstddef>
@@ -48,8 +55,8 @@ void read_from_file(Value_source& source, std::FILE* file, bool opened);
 void read_from_bytes(Value_source& source, const unsigned char* data, std::size_t size,
                      std::size_t block_bytes = value_block_size);
 
-// read_value for every value, of any form, wherever it stands.
-bool read_value_carefully(Value_source& source, std::int32_t& value);
+// extract_value for every value, of any form, wherever it stands.
+bool extract_value_carefully(Value_source& source, std::int32_t& value);
 
 // The value of the digits [first, last) where there are at most ten, and
 // 2^64 - 1 where there are more: beyond 32 bits either way.
@@ -64,8 +71,8 @@ inline const unsigned char* skip_zeros(const unsigned char* p)
         // The eight bytes at p, the first in the lowest byte, whatever the
         // machine's byte order: the form g++ and clang turn into one load.
         const std::uint64_t bytes = std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 |
-                                    std::uint64_t{p[3]} << 24 | std::uint64_t{p[4]} << 32 |
-                                    std::uint64_t{p[5]} << 40 | std::uint64_t{p[6]} << 48 | std::uint64_t{p[7]} << 56;
+                                    std::uint64_t{p[3]} << 24 | std::uint64_t{p[4]} << 32 | std::uint64_t{p[5]} << 40 |
+                                    std::uint64_t{p[6]} << 48 | std::uint64_t{p[7]} << 56;
         if (bytes != zeros)
             return p + std::countr_zero(bytes ^ zeros) / 8;
     }
@@ -73,8 +80,8 @@ inline const unsigned char* skip_zeros(const unsigned char* p)
 
 // Most values stand whole in the block and fit: those are read here, inline,
 // whatever their sign and leading zeros, and every other one by
-// read_value_carefully.
-inline bool read_value(Value_source& source, std::int32_t& value)
+// extract_value_carefully.
+inline bool extract_value(Value_source& source, std::int32_t& value)
 {
     const unsigned char* p = source.next;
     while (is_value_white(*p))
@@ -95,12 +102,12 @@ inline bool read_value(Value_source& source, std::int32_t& value)
     for (; d <= 9; d = static_cast<unsigned>(*++q - '0'))
         magnitude = magnitude * 10 + d;
     if (source.failed || q == digits || q == source.end)
-        return read_value_carefully(source, value);
+        return extract_value_carefully(source, value);
     // Nine digits always fit 32 bits; ten up to 2^31 - 1, or 2^31 after a '-'.
     if (q - significant > 9) {
         const std::uint64_t exact = ten_digits_at_most(significant, q);
         if (exact > std::uint64_t{0x7fffffff} + negative)
-            return read_value_carefully(source, value);
+            return extract_value_carefully(source, value);
         magnitude = static_cast<std::uint32_t>(exact);
     }
     source.next = q;

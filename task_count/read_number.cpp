@@ -209,7 +209,7 @@ std::size_t read_pairs_portable(const unsigned char*& next, Entry* out, std::siz
 {
     std::size_t pairs = 0;
     for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
-        if (!read_plain_value(p, out[pairs].requirement) || !read_plain_value(p, out[pairs].reward))
+        if (!read_number_inline(p, out[pairs].requirement) || !read_number_inline(p, out[pairs].reward))
             break;
     return pairs;
 }

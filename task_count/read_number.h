@@ -120,9 +120,10 @@ inline int digit_run(std::uint64_t bytes)
 }
 
 // The value of the first `count` (1 to 8) digits: neighbouring digits are
-// joined into pairs, pairs into fours, fours into eight, all lanes at once.
+// joined two by two, then four by four, then all eight, every lane at once.
 // Each join is one multiply: x * (10 << 8 | 1) puts 10 * a + b in the byte of
-// b, for every pair of bytes a, b, and no sum carries into the next lane.
+// b, for every two neighbouring bytes a, b, and no sum carries into the next
+// lane.
 inline std::uint64_t value(std::uint64_t bytes, int count)
 {
     std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
@@ -185,7 +186,7 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
 // within 64 bits and followed by white space. Then p moves past it and the
 // white byte after it, and the result is true; otherwise p and value may be
 // anything, and the careful path must read the value.
-inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
+inline bool read_number_inline(const unsigned char*& p, std::int64_t& value)
 {
     while (is_number_white(*p))
         ++p;
@@ -209,13 +210,14 @@ inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the
 // operating system's error code when the input cannot be read.
 //
-// Most values stand whole in the block: the plain ones in range are read
-// here, inline, and every other one, good or bad, by read_number_carefully.
+// Most values stand whole in the block: those in range are read here,
+// inline, and every other one, cut by the block's end or bad, by
+// read_number_carefully.
 inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
     const unsigned char* p = read_position.next;
     std::int64_t result = 0;
-    if (!read_plain_value(p, result) || result < min || result > max)
+    if (!read_number_inline(p, result) || result < min || result > max)
         return read_number_carefully(value, min, max);
     read_position.next = p;
     value = result;
@@ -223,7 +225,7 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 }
 
 // Reads pairs of 64-bit values, a requirement and a reward each, into
-// out[0, max), while both values of a pair are plain (read_plain_value);
+// out[0, max), while read_number_inline would take both values of a pair;
 // returns how many pairs it read. Reading then stands at the first pair it
 // did not read, which read_number must read value by value. The path is
 // chosen once at start-up: the vector path where the processor has it

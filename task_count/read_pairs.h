@@ -1,7 +1,8 @@
 #pragma once
-// The two paths of read_pairs, twins that read the same pairs: the portable
+// The two paths of read_pairs, twins that read the same values: the portable
 // one, in read_number.cpp, and the vector one, in read_pairs_vector.cpp, which
-// the tests and the fuzz target hold to the portable one.
+// stops before a token of 24 bytes or more and which the tests and the fuzz
+// target hold to the portable one.
 
 #include <cstddef>
 

@@ -61,9 +61,9 @@ TEST(ReadNumber, VectorPathExactlyWhereTheProcessorHasSsse3)
 std::string difference_from_plain(const std::string& text)
 {
     // A name of its own, since other runs of the tests may share the folder.
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("read-number-test-" + std::to_string(std::random_device{}()) + ".in"))
-            .string();
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("read-number-test-" + std::to_string(std::random_device{}()) + ".in"))
+                                        .string();
     {
         std::ofstream out(path, std::ios::binary);
         out << text;
@@ -97,12 +97,12 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
                         run += static_cast<char>('1' + (i + digits) % 9);
                     tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + run + end;
                 }
-    std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
-                                          "-9223372036854775809", "00000000000000000000000099999999999999999999",
-                                          // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
-                                          "18446744073709551617", "-18446744073709551617", "018446744073709551621",
-                                          // 20 digits whose value wraps past 2^64 more than once.
-                                          "99999999999999999999", "-99999999999999999999"};
+    std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808", "-9223372036854775809",
+                                    "00000000000000000000000099999999999999999999",
+                                    // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
+                                    "18446744073709551617", "-18446744073709551617", "018446744073709551621",
+                                    // 20 digits whose value wraps past 2^64 more than once.
+                                    "99999999999999999999", "-99999999999999999999"};
     // Long runs refused only by a digit that is not '0' before their last 19,
     // at each place the reader checks eight bytes at a time or fewer.
     std::vector<std::string> bad_after_zeros;
@@ -141,8 +141,14 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
 // its loads, which read_number reads inline.
 TEST(ReadNumber, EveryTokenInRangeReadByPairs)
 {
-    const std::vector<std::string> values = {"0",           "7",  "123456789012",         "999999999999999999",
-                                             "1000000000000000000", "9223372036854775807", "-1", "-9223372036854775808",
+    const std::vector<std::string> values = {"0",
+                                             "7",
+                                             "123456789012",
+                                             "999999999999999999",
+                                             "1000000000000000000",
+                                             "9223372036854775807",
+                                             "-1",
+                                             "-9223372036854775808",
                                              "-999999999999999999"};
     const std::string white = " \t\n\v\f\r";
     std::vector<std::string> tokens;
@@ -171,7 +177,8 @@ TEST(ReadNumber, EveryTokenInRangeReadByPairs)
             ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
             Entry pairs[2] = {};
             const std::size_t whole = !vector || token.size() <= 23 ? 2 : 0;
-            ASSERT_EQ(read_pairs(pairs, 2), whole) << '"' << token << (vector ? "\" on the vector path" : "\" portable");
+            ASSERT_EQ(read_pairs(pairs, 2), whole)
+                << '"' << token << (vector ? "\" on the vector path" : "\" portable");
             for (std::size_t pair = 0; pair < 2; ++pair) {
                 if (pair >= whole) {
                     ASSERT_EQ(read_number(pairs[pair].requirement, INT64_MIN, INT64_MAX), 0) << token;

@@ -64,7 +64,7 @@ TEST(ReadValue, AgreesWithStreamOnRandomText)
 // a file and through blocks of every size the checks use.
 TEST(ReadValue, LeadingZerosSignsAndTenDigits)
 {
-    const std::vector<std::string> values = {"0",          "7",          "2147483647", "-2147483648", "2147483648",
+    const std::vector<std::string> values = {"0",           "7",          "2147483647", "-2147483648", "2147483648",
                                              "-2147483649", "1000000000", "4294967303", "-4294967289", "12345678901"};
     const std::string white = " \t\n\v\f\r";
     int texts = 0;
@@ -77,7 +77,11 @@ TEST(ReadValue, LeadingZerosSignsAndTenDigits)
                 std::string token = negative ? "-" : sign;
                 token.append(zeros, '0').append(value, negative ? 1 : 0);
                 std::string text = "3";
-                text.append(1, white[zeros % 6]).append(token).append(1, white[texts % 6]).append(token).append("\r\n5");
+                text.append(1, white[zeros % 6])
+                    .append(token)
+                    .append(1, white[texts % 6])
+                    .append(token)
+                    .append("\r\n5");
                 ASSERT_EQ(difference_from_stream(text, 4), "") << '"' << text << '"';
                 ++texts;
             }
