@@ -135,11 +135,12 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
 
 // Every token of a value in range, in every form the manual allows (a '+',
 // any number of leading zeros, any white byte after it), is read by
-// read_pairs on both paths, many pairs a call, as the plain parser reads it:
-// none falls to read_number, whose careful path reads byte by byte. The
-// vector path leaves to read_number only tokens of 24 bytes or more, past
-// its loads, which read_number reads inline.
-TEST(ReadNumber, EveryTokenInRangeReadByPairs)
+// read_pairs, many pairs a call, as the plain parser reads it: none falls to
+// read_number, whose careful path reads byte by byte. The vector path leaves
+// to read_number only tokens of 24 bytes or more, past its loads, which
+// read_number reads inline. Reads each token through the path read_pairs
+// takes, and counts them in `read`.
+void read_every_token_by_pairs(bool vector, int& read)
 {
     const std::vector<std::string> values = {"0",
                                              "7",
@@ -160,40 +161,52 @@ TEST(ReadNumber, EveryTokenInRangeReadByPairs)
                     continue;
                 tokens.push_back((negative ? "-" : sign) + std::string(zeros, '0') + value.substr(negative));
             }
-    ASSERT_EQ(tokens.size(), std::size_t{(6 * 2 + 3) * 41});
-    int read = 0, skipped = 0;
-    for (const bool vector : {false, true}) {
-        if (use_vector_pairs(vector) != vector) {
-            ++skipped;
-            continue;
-        }
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            const std::string& token = tokens[i];
-            const std::string text =
-                "1 " + token + white[i % 6] + token + "\r\n" + token + white[(i + 1) % 6] + token + white[(i + 2) % 6];
-            std::int64_t expected = 0, first = 0;
-            ASSERT_TRUE(plain::value_of(token, INT64_MIN, INT64_MAX, expected)) << token;
-            start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reader_checks::room);
-            ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
-            Entry pairs[2] = {};
-            const std::size_t whole = !vector || token.size() <= 23 ? 2 : 0;
-            ASSERT_EQ(read_pairs(pairs, 2), whole)
-                << '"' << token << (vector ? "\" on the vector path" : "\" portable");
-            for (std::size_t pair = 0; pair < 2; ++pair) {
-                if (pair >= whole) {
-                    ASSERT_EQ(read_number(pairs[pair].requirement, INT64_MIN, INT64_MAX), 0) << token;
-                    ASSERT_EQ(read_number(pairs[pair].reward, INT64_MIN, INT64_MAX), 0) << token;
-                }
-                ASSERT_EQ(pairs[pair].requirement, expected) << '"' << token << '"';
-                ASSERT_EQ(pairs[pair].reward, expected) << '"' << token << '"';
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        const std::string text =
+            "1 " + token + white[i % 6] + token + "\r\n" + token + white[(i + 1) % 6] + token + white[(i + 2) % 6];
+        std::int64_t expected = 0, first = 0;
+        ASSERT_TRUE(plain::value_of(token, INT64_MIN, INT64_MAX, expected)) << token;
+        start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reader_checks::room);
+        ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
+        Entry pairs[2] = {};
+        const std::size_t whole = !vector || token.size() <= 23 ? 2 : 0;
+        ASSERT_EQ(read_pairs(pairs, 2), whole) << '"' << token << '"';
+        for (std::size_t pair = 0; pair < 2; ++pair) {
+            if (pair >= whole) {
+                ASSERT_EQ(read_number(pairs[pair].requirement, INT64_MIN, INT64_MAX), 0) << token;
+                ASSERT_EQ(read_number(pairs[pair].reward, INT64_MIN, INT64_MAX), 0) << token;
             }
-            ++read;
+            ASSERT_EQ(pairs[pair].requirement, expected) << '"' << token << '"';
+            ASSERT_EQ(pairs[pair].reward, expected) << '"' << token << '"';
         }
+        ++read;
     }
+}
+
+// Tokens: 6 values of either sign form and 3 negative ones, each with 0 to 40 zeros.
+constexpr int every_token = (6 * 2 + 3) * 41;
+
+TEST(ReadNumber, EveryTokenInRangeReadByPairsOnThePortablePath)
+{
+    ASSERT_FALSE(use_vector_pairs(false));
+    int read = 0;
+    read_every_token_by_pairs(false, read);
     use_vector_pairs(true);
-    EXPECT_EQ(read + skipped * static_cast<int>(tokens.size()), 2 * static_cast<int>(tokens.size()));
-    if (skipped > 0)
-        GTEST_SKIP() << "no vector path on this processor: the tokens were read on the portable path alone";
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(read, every_token);
+    }
+}
+
+TEST(ReadNumber, EveryTokenInRangeReadByPairsOnTheVectorPath)
+{
+    if (!use_vector_pairs(true))
+        GTEST_SKIP() << "no vector path on this processor";
+    int read = 0;
+    read_every_token_by_pairs(true, read);
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(read, every_token);
+    }
 }
 
 // The reader loads up to 16 bytes at a value's first byte, the end mark
