@@ -43,12 +43,12 @@ static std::optional<Pawns_answer> read_instance(Value_source& input)
         return refused;
     for (std::int32_t i = 0; i < k; ++i) {
         pawn_col[i] = 0;
-        read_value(input, pawn_col[i]);
+        extract_value(input, pawn_col[i]);
     }
     for (std::int32_t i = 0; i < q; ++i) {
         enemy_row[i] = enemy_col[i] = 0;
-        read_value(input, enemy_row[i]);
-        read_value(input, enemy_col[i]);
+        extract_value(input, enemy_row[i]);
+        extract_value(input, enemy_col[i]);
     }
     return std::nullopt;
 }

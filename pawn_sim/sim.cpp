@@ -24,14 +24,14 @@ static std::optional<Pawns_answer> read_pieces(Value_source& input)
     new_game(n, m);
     for (std::int32_t i = 0; i < k; ++i) {
         std::int32_t col = 0;
-        read_value(input, col);
+        extract_value(input, col);
         place_pawn(col);
     }
     // After a failed read every later pair keeps the last values read and
     // lands on the same cell again, so the rest of the count changes nothing.
     for (std::int32_t i = 0; i < q && !input.failed; ++i) {
-        read_value(input, enemy_row);
-        read_value(input, enemy_col);
+        extract_value(input, enemy_row);
+        extract_value(input, enemy_col);
         place_enemy(enemy_row, enemy_col);
     }
     return std::nullopt;

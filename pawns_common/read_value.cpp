@@ -68,7 +68,7 @@ static std::int64_t limit_of(bool negative)
 }
 
 // Byte by byte, across blocks.
-bool read_value_carefully(Value_source& source, std::int32_t& value)
+bool extract_value_carefully(Value_source& source, std::int32_t& value)
 {
     if (source.failed)
         return false;
@@ -107,10 +107,20 @@ bool read_value_carefully(Value_source& source, std::int32_t& value)
     return !source.failed;
 }
 
+std::uint64_t ten_digits_at_most(const unsigned char* first, const unsigned char* last)
+{
+    if (last - first > 10)
+        return ~std::uint64_t{0};
+    std::uint64_t exact = 0;
+    for (; first < last; ++first)
+        exact = exact * 10 + static_cast<unsigned>(*first - '0');
+    return exact;
+}
+
 void read_header(Value_source& source, std::int32_t& n, std::int32_t& m, std::int32_t& k, std::int32_t& q)
 {
-    read_value(source, n);
-    read_value(source, m);
-    read_value(source, k);
-    read_value(source, q);
+    extract_value(source, n);
+    extract_value(source, m);
+    extract_value(source, k);
+    extract_value(source, q);
 }

@@ -209,7 +209,7 @@ std::size_t read_pairs_portable(const unsigned char*& next, Entry* out, std::siz
 {
     std::size_t pairs = 0;
     for (const unsigned char* p = next; pairs < max; ++pairs, next = p)
-        if (!read_plain_value(p, out[pairs].requirement) || !read_plain_value(p, out[pairs].reward))
+        if (!read_number_inline(p, out[pairs].requirement) || !read_number_inline(p, out[pairs].reward))
             break;
     return pairs;
 }
@@ -221,6 +221,11 @@ bool use_vector_pairs(bool wanted)
 {
     const Pairs_reader vector = vector_pairs_reader();
     pairs_reader = wanted && vector != nullptr ? vector : read_pairs_portable;
+    return pairs_reader != read_pairs_portable;
+}
+
+bool vector_pairs_in_use()
+{
     return pairs_reader != read_pairs_portable;
 }
 

@@ -6,8 +6,10 @@
 // of any other form, or whose value lies outside the range asked for, is error
 // invalid_numeric_format. White space up to the end of the input reads as 0.
 //
-// Cost: one pass over the bytes, eight digits joined at a time; each value is
-// read inline where it stands whole in the block and has at most 19 digits.
+// Cost: one pass over the bytes, eight digits joined at a time; each value in
+// range is read inline where it stands whole in the block, whatever its
+// leading zeros and sign; the careful path, byte by byte, takes a value cut
+// by the block's end and a bad one.
 // Checked against the plain parser (tests/plain/plain_number.h) by
 // tests/read_number_test.cpp and the fuzz target tests/fuzz/fuzz_reader.cpp,
 // at every block size.
@@ -118,9 +120,10 @@ inline int digit_run(std::uint64_t bytes)
 }
 
 // The value of the first `count` (1 to 8) digits: neighbouring digits are
-// joined into pairs, pairs into fours, fours into eight, all lanes at once.
+// joined two by two, then four by four, then all eight, every lane at once.
 // Each join is one multiply: x * (10 << 8 | 1) puts 10 * a + b in the byte of
-// b, for every pair of bytes a, b, and no sum carries into the next lane.
+// b, for every two neighbouring bytes a, b, and no sum carries into the next
+// lane.
 inline std::uint64_t value(std::uint64_t bytes, int count)
 {
     std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
@@ -145,48 +148,76 @@ inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magn
     return p;
 }
 
+// Whether the `count` bytes at p, fewer than eight, are all '0'. Eight bytes
+// must be readable from p.
+inline bool few_zeros(const unsigned char* p, std::size_t count)
+{
+    // The first `count` bytes are the lowest, whatever the byte order.
+    const std::uint64_t first = (std::uint64_t{1} << (8 * count)) - 1;
+    return ((load8(p) ^ each_byte('0')) & first) == 0;
+}
+
+// Whether the `count` bytes at p are all '0', eight at a time. Eight bytes
+// must be readable from p.
+inline bool only_zeros(const unsigned char* p, std::size_t count)
+{
+    for (; count >= 8; count -= 8, p += 8)
+        if (load8(p) != each_byte('0'))
+            return false;
+    return few_zeros(p, count);
+}
+
+// Whether a run of `length` digits at p, 19 or more, whose value modulo 2^64
+// is magnitude, fits a signed 64-bit value after a sign whose mask is `sign`
+// (0, or all ones after a '-'): all but its last 19 digits are zeros, so that
+// magnitude is exact, and it is at most 2^63 - 1, or 2^63 after a '-'.
+inline bool long_run_fits(const unsigned char* p, std::size_t length, std::uint64_t magnitude, std::uint64_t sign)
+{
+    return magnitude <= (std::uint64_t{1} << 63) - 1 - sign && (length == 19 || only_zeros(p, length - 19));
+}
+
 }  // namespace number_digits
 
 // read_number for every value, of any form, wherever it stands.
 int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max);
 
-// Reads the value at p, past any white space, where it is plain: up to 19
-// digits after an optional sign, within 64 bits, and followed by white space
-// in the block. Then p moves past it and the white byte after it, and the
-// result is true; otherwise p and value may be anything, and the careful
-// path must read the value.
-inline bool read_plain_value(const unsigned char*& p, std::int64_t& value)
+// Reads the value at p, past any white space, where it stands whole in the
+// block: an optional sign and digits, any number of them leading zeros,
+// within 64 bits and followed by white space. Then p moves past it and the
+// white byte after it, and the result is true; otherwise p and value may be
+// anything, and the careful path must read the value.
+inline bool read_number_inline(const unsigned char*& p, std::int64_t& value)
 {
     while (is_number_white(*p))
         ++p;
     const std::uint64_t sign = negative_mask(*p);
     p += number_sign[*p];
     const unsigned char* const digits = p;
-    // Wraps past 19 digits: such a value is read again, carefully.
+    // Wraps past 19 digits: long_run_fits tells whether it did.
     std::uint64_t magnitude = 0;
     p = number_digits::read_run(p, magnitude);
     value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
-    // Up to 18 digits always fit 64 bits; 19 fit up to 2^63 - 1, or 2^63
-    // after a '-' (the mask is 0 or -1 modulo 2^64). One test for no digit
-    // and 18 or more: the length less one, unsigned.
-    const auto length_less_one = static_cast<std::size_t>(p - digits) - 1;
-    const bool long_or_none =
-        length_less_one >= 18 && (length_less_one > 18 || magnitude > (std::uint64_t{1} << 63) - 1 - sign);
+    // Up to 18 digits always fit 64 bits. One test for no digit and 19 or
+    // more: the length less one, unsigned.
+    const auto length = static_cast<std::size_t>(p - digits);
+    if (length - 1 >= 18 && (length == 0 || !number_digits::long_run_fits(digits, length, magnitude, sign)))
+        return false;
     const bool ends_white = is_number_white(*p);
     p += ends_white;
-    return !long_or_none && ends_white;
+    return ends_white;
 }
 
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the
 // operating system's error code when the input cannot be read.
 //
-// Most values stand whole in the block: the plain ones in range are read
-// here, inline, and every other one, good or bad, by read_number_carefully.
+// Most values stand whole in the block: those in range are read here,
+// inline, and every other one, cut by the block's end or bad, by
+// read_number_carefully.
 inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
     const unsigned char* p = read_position.next;
     std::int64_t result = 0;
-    if (!read_plain_value(p, result) || result < min || result > max)
+    if (!read_number_inline(p, result) || result < min || result > max)
         return read_number_carefully(value, min, max);
     read_position.next = p;
     value = result;
@@ -194,7 +225,7 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 }
 
 // Reads pairs of 64-bit values, a requirement and a reward each, into
-// out[0, max), while both values of a pair are plain (read_plain_value);
+// out[0, max), while read_number_inline would take both values of a pair;
 // returns how many pairs it read. Reading then stands at the first pair it
 // did not read, which read_number must read value by value. The path is
 // chosen once at start-up: the vector path where the processor has it

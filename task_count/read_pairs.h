@@ -1,7 +1,8 @@
 #pragma once
-// The two paths of read_pairs, twins that read the same pairs: the portable
+// The two paths of read_pairs, twins that read the same values: the portable
 // one, in read_number.cpp, and the vector one, in read_pairs_vector.cpp, which
-// the tests and the fuzz target hold to the portable one.
+// stops before a token of 24 bytes or more and which the tests and the fuzz
+// target hold to the portable one.
 
 #include <cstddef>
 
@@ -21,3 +22,6 @@ Pairs_reader vector_pairs_reader();
 // Which path read_pairs takes: the vector one where there is one, unless the
 // tests ask for the portable one. Returns whether the vector one is taken.
 bool use_vector_pairs(bool wanted);
+// Whether read_pairs takes the vector path now: from start-up, wherever the
+// processor has one.
+bool vector_pairs_in_use();

@@ -6,9 +6,10 @@
 // digit run ends (a bit mask of the sixteen bytes), one shuffle moves the
 // run to the right end of the register, and three multiply-adds join the
 // digits into two numbers of eight digits; the eight-byte join of the
-// portable path takes up to three digits more. It takes and refuses the same
-// values as the portable path (read_plain_value), and a pair it refuses ends
-// the pairs read.
+// portable path takes up to seven digits more, so that a token of up to 23
+// bytes, leading zeros and all, is read here. It takes and refuses the same
+// values as the portable path (read_number_inline), and a pair it refuses, or
+// whose token is longer, ends the pairs read.
 //
 // Where a value starts waits on where the one before it ends, so that chain
 // is kept short: one load of sixteen bytes and a few steps, where the
@@ -17,8 +18,8 @@
 // shortens it further but costs some 16 instructions a value more; it was
 // measured and is not kept.
 //
-// Cost: a whole run on values of 12 and 13 digits counts about 42
-// instructions a value beyond the read floor's with this path and about 72
+// Cost: a whole run on values of 12 and 13 digits counts about 41
+// instructions a value beyond the read floor's with this path and about 71
 // with the portable one; this path took 12 % less time than one that read
 // the sign first. Checked against the portable
 // path, its twin, by tests/read_number_test.cpp and the fuzz target
@@ -60,15 +61,16 @@ alignas(16) static constexpr auto align_run = [] {
     return table;
 }();
 
-// Reads the value whose token starts at p, as read_plain_value does, taking
-// and refusing the same values. Returns where reading stands after it and
-// the white byte that ends it, or nullptr where it refuses it.
+// Reads the value whose token starts at p, as read_number_inline does: the
+// same values, but for tokens of 24 bytes or more, which it leaves to
+// read_number. Returns where reading stands after it and the white byte
+// that ends it, or nullptr where it does not take it.
 //
 // The sixteen bytes from p are loaded once; the sign and the digit run are
 // found in them, so that where the next value starts waits on one load and
-// a few steps, not on a load for each byte of this one. Up to four digits
+// a few steps, not on a load for each byte of this one. Up to seven digits
 // past them are joined by the portable reader's eight-byte join.
-SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p, std::int64_t& value)
+SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
     const unsigned first = number_sign[*p];
     const std::uint64_t sign = negative_mask(*p);
@@ -84,8 +86,8 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
         return nullptr;
     const __m128i aligned =
         _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[16 * first + end])));
-    const __m128i pairs = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
+    const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
     const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)));
     const auto low =
@@ -93,20 +95,27 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
     std::uint64_t magnitude = high * 100000000 + low;
     unsigned length = end;
     if (end == 16) {
-        // Up to 19 digits fit 64 unsigned bits; 19 fit a signed value up to
-        // 2^63 - 1, or 2^63 after a '-'. The eight bytes past the sixteen are
-        // loaded from where the token starts, so that the load need not wait
-        // for where the run ends.
+        // The eight bytes past the sixteen are loaded from where the token
+        // starts, so that the load need not wait for where the run ends.
         const std::uint64_t bytes = number_digits::load8(p + 16);
         const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
-        if (end - first + more > 19)
+        // A token of 24 bytes or more, all but 19 of its digits leading zeros
+        // where it fits, ends the pairs read here: read_number reads it, on
+        // the portable path.
+        if (more == 8)
             return nullptr;
         if (more > 0)
             magnitude =
                 magnitude * number_digits::power_of_ten[more] + number_digits::value(bytes, static_cast<int>(more));
-        if (magnitude > (std::uint64_t{1} << 63) - 1 - sign)
+        // Up to 19 digits fit 64 unsigned bits, and 19 fit a signed value up
+        // to 2^63 - 1, or 2^63 after a '-'. A longer run, of at most 23
+        // digits here, fits where all but its last 19 are zeros, so that the
+        // magnitude joined modulo 2^64 is exact.
+        if (more > 3 + first && !number_digits::few_zeros(p + first, more - 3 - first)) [[unlikely]]
             return nullptr;
         length += more;
+        if (magnitude > (std::uint64_t{1} << 63) - 1 - sign)
+            return nullptr;
     }
     p += length;
     if (!is_number_white(*p))
@@ -116,11 +125,11 @@ SSSE3_CODE static inline const unsigned char* read_token(const unsigned char* p,
 }
 
 // Skips white space, then reads the value there.
-SSSE3_CODE static inline const unsigned char* read_value(const unsigned char* p, std::int64_t& value)
+SSSE3_CODE static inline const unsigned char* read_next_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
     while (is_number_white(*p))
         ++p;
-    return read_token(p, value);
+    return read_token_ssse3(p, value);
 }
 
 SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, Entry* out, std::size_t max)
@@ -129,9 +138,9 @@ SSSE3_CODE static std::size_t read_pairs_ssse3(const unsigned char*& next, Entry
     const unsigned char* p = next;
     std::size_t pairs = 0;
     for (; pairs < max; ++pairs) {
-        const unsigned char* after = read_value(p, out[pairs].requirement);
+        const unsigned char* after = read_next_token_ssse3(p, out[pairs].requirement);
         if (after != nullptr)
-            after = read_value(after, out[pairs].reward);
+            after = read_next_token_ssse3(after, out[pairs].reward);
         if (after == nullptr)
             break;
         p = after;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,43 @@
 #include "read_pairs.h"
 #include "task_count.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__GNUC__)
+#include <cpuid.h>
+#else
+#include <intrin.h>
+#endif
+#endif
+
 namespace {
+
+// Whether the processor has SSSE3, asked of cpuid here on its own: leaf 1,
+// bit 9 of ECX. False where there is no cpuid (not x86-64).
+bool processor_has_ssse3()
+{
+#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__GNUC__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c >> 9 & 1) != 0;
+#else
+    int info[4] = {};
+    __cpuid(info, 1);
+    return (info[2] >> 9 & 1) != 0;
+#endif
+#else
+    return false;
+#endif
+}
+
+// The first test of the file, so that no test has switched paths yet: from
+// start-up, pairs are read on the vector path exactly where the processor
+// reports SSSE3, and on the portable one elsewhere (where a processor without
+// it is emulated, a choice made on another feature bit shows here).
+TEST(ReadNumber, VectorPathExactlyWhereTheProcessorHasSsse3)
+{
+    EXPECT_EQ(vector_pairs_in_use(), processor_has_ssse3());
+    EXPECT_EQ(vector_pairs_reader() != nullptr, processor_has_ssse3());
+}
 
 // Reads text from a real file, value after value, with task_count's reader
 // and with the plain parser, until the first error or the end of the text;
@@ -23,7 +60,10 @@ namespace {
 // differs first.
 std::string difference_from_plain(const std::string& text)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "read-number-test.in").string();
+    // A name of its own, since other runs of the tests may share the folder.
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("read-number-test-" + std::to_string(std::random_device{}()) + ".in"))
+                                        .string();
     {
         std::ofstream out(path, std::ios::binary);
         out << text;
@@ -57,12 +97,24 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
                         run += static_cast<char>('1' + (i + digits) % 9);
                     tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + run + end;
                 }
-    const std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808",
-                                          "-9223372036854775809", "00000000000000000000000099999999999999999999",
-                                          // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
-                                          "18446744073709551617", "-18446744073709551617", "018446744073709551621",
-                                          // 20 digits whose value wraps past 2^64 more than once.
-                                          "99999999999999999999", "-99999999999999999999"};
+    std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808", "-9223372036854775809",
+                                    "00000000000000000000000099999999999999999999",
+                                    // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
+                                    "18446744073709551617", "-18446744073709551617", "018446744073709551621",
+                                    // 20 digits whose value wraps past 2^64 more than once.
+                                    "99999999999999999999", "-99999999999999999999"};
+    // Long runs refused only by a digit that is not '0' before their last 19,
+    // at each place the reader checks eight bytes at a time or fewer.
+    std::vector<std::string> bad_after_zeros;
+    for (std::size_t place = 0; place < 12; ++place) {
+        std::string zeros(12, '0');
+        zeros[place] = '1';
+        bad_after_zeros.push_back(zeros + "0000000000000000001");
+        std::string negative(1, '-');
+        negative.append(zeros).append("9223372036854775807");
+        bad_after_zeros.push_back(negative);
+    }
+    bad.insert(bad.end(), bad_after_zeros.begin(), bad_after_zeros.end());
     int texts = 0;
     for (std::size_t padding :
          {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
@@ -79,6 +131,105 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
         }
     }
     EXPECT_EQ(texts, 4 * (1 + 4 * static_cast<int>(bad.size())));
+}
+
+// Every token of a value in range, in every form the manual allows (a '+',
+// any number of leading zeros, any white byte after it), is read by
+// read_pairs, many pairs a call, as the plain parser reads it: none falls to
+// read_number, whose careful path reads byte by byte. The vector path leaves
+// to read_number only tokens of 24 bytes or more, past its loads, which
+// read_number reads inline. Reads each token through the path read_pairs
+// takes, and counts them in `read`.
+void read_every_token_by_pairs(bool vector, int& read)
+{
+    const std::vector<std::string> values = {"0",
+                                             "7",
+                                             "123456789012",
+                                             "999999999999999999",
+                                             "1000000000000000000",
+                                             "9223372036854775807",
+                                             "-1",
+                                             "-9223372036854775808",
+                                             "-999999999999999999"};
+    const std::string white = " \t\n\v\f\r";
+    std::vector<std::string> tokens;
+    for (const std::string& value : values)
+        for (const char* sign : {"", "+"})
+            for (std::size_t zeros = 0; zeros <= 40; ++zeros) {
+                const bool negative = value[0] == '-';
+                if (negative && *sign != 0)
+                    continue;
+                tokens.push_back((negative ? "-" : sign) + std::string(zeros, '0') + value.substr(negative));
+            }
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        const std::string text =
+            "1 " + token + white[i % 6] + token + "\r\n" + token + white[(i + 1) % 6] + token + white[(i + 2) % 6];
+        std::int64_t expected = 0, first = 0;
+        ASSERT_TRUE(plain::value_of(token, INT64_MIN, INT64_MAX, expected)) << token;
+        start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reader_checks::room);
+        ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
+        Entry pairs[2] = {};
+        const std::size_t whole = !vector || token.size() <= 23 ? 2 : 0;
+        ASSERT_EQ(read_pairs(pairs, 2), whole) << '"' << token << '"';
+        for (std::size_t pair = 0; pair < 2; ++pair) {
+            if (pair >= whole) {
+                ASSERT_EQ(read_number(pairs[pair].requirement, INT64_MIN, INT64_MAX), 0) << token;
+                ASSERT_EQ(read_number(pairs[pair].reward, INT64_MIN, INT64_MAX), 0) << token;
+            }
+            ASSERT_EQ(pairs[pair].requirement, expected) << '"' << token << '"';
+            ASSERT_EQ(pairs[pair].reward, expected) << '"' << token << '"';
+        }
+        ++read;
+    }
+}
+
+// Tokens: 6 values of either sign form and 3 negative ones, each with 0 to 40 zeros.
+constexpr int every_token = (6 * 2 + 3) * 41;
+
+TEST(ReadNumber, EveryTokenInRangeReadByPairsOnThePortablePath)
+{
+    ASSERT_FALSE(use_vector_pairs(false));
+    int read = 0;
+    read_every_token_by_pairs(false, read);
+    use_vector_pairs(true);
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(read, every_token);
+    }
+}
+
+TEST(ReadNumber, EveryTokenInRangeReadByPairsOnTheVectorPath)
+{
+    if (!use_vector_pairs(true))
+        GTEST_SKIP() << "no vector path on this processor";
+    int read = 0;
+    read_every_token_by_pairs(true, read);
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(read, every_token);
+    }
+}
+
+// The reader loads up to 16 bytes at a value's first byte, the end mark
+// included, and eight bytes past those: the room the reader states
+// (input_block_room) must hold them past a full block. Read through a room
+// of exactly that size, with the block's last value starting at every offset
+// of its last 16 bytes, short or long, cut by the block's end or not.
+TEST(ReadNumber, FullBlockThroughTheStatedRoom)
+{
+    const std::vector<std::string> lasts = {"9", "-12345678901234", "+0000000000000000000000012"};
+    int cases = 0;
+    for (const std::string& last : lasts)
+        for (std::size_t offset = input_block_size - 16; offset < input_block_size; ++offset) {
+            std::string text = "1 ";
+            while (text.size() + 4 < offset)
+                text += "7 5\n";
+            text.append(offset - text.size(), ' ');
+            text += last + " 3\n4 " + last + "\n";
+            ASSERT_EQ(reader_checks::task_reader_in_blocks(text, input_block_size, INT_MAX), "")
+                << last << " at " << offset;
+            ++cases;
+        }
+    EXPECT_EQ(cases, 3 * 16);
 }
 
 // Values at the ends of the 64-bit range and one past them, with one digit

@@ -58,6 +58,36 @@ TEST(ReadValue, AgreesWithStreamOnRandomText)
     EXPECT_EQ(checked, texts.size());
 }
 
+// Values in every form the manual allows (a sign, any number of leading
+// zeros, any white byte after them) and values of ten digits or more that a
+// 32-bit sum wraps into range, each read as stream extraction reads it, from
+// a file and through blocks of every size the checks use.
+TEST(ReadValue, LeadingZerosSignsAndTenDigits)
+{
+    const std::vector<std::string> values = {"0",           "7",          "2147483647", "-2147483648", "2147483648",
+                                             "-2147483649", "1000000000", "4294967303", "-4294967289", "12345678901"};
+    const std::string white = " \t\n\v\f\r";
+    int texts = 0;
+    for (const std::string& value : values)
+        for (const char* sign : {"", "+"})
+            for (std::size_t zeros : {0, 1, 7, 8, 9, 15, 16, 17, 30}) {
+                const bool negative = value[0] == '-';
+                if (negative && *sign != 0)
+                    continue;
+                std::string token = negative ? "-" : sign;
+                token.append(zeros, '0').append(value, negative ? 1 : 0);
+                std::string text = "3";
+                text.append(1, white[zeros % 6])
+                    .append(token)
+                    .append(1, white[texts % 6])
+                    .append(token)
+                    .append("\r\n5");
+                ASSERT_EQ(difference_from_stream(text, 4), "") << '"' << text << '"';
+                ++texts;
+            }
+    EXPECT_EQ(texts, (7 * 2 + 3) * 9);
+}
+
 // The ends of the 32-bit range, one past them, and the limit with a digit
 // more, cut by a block's end at every position: each reads as it does whole.
 TEST(ReadValue, LimitsCutAtEveryPosition)

@@ -12,9 +12,9 @@
 
 namespace reader_checks {
 
-// The reader's room of its own size exactly, so that the sanitizers catch a
-// read or write past it.
-inline unsigned char room[input_block_room];
+// The reader's room, of the size the reader states exactly, on the heap,
+// where the address sanitizer sees a read or write one byte past it.
+inline unsigned char* const room = new unsigned char[input_block_room];
 
 // What differs between a value read and the plain parser's, or "".
 inline std::string value_difference(int value, std::int64_t got, int error, std::int64_t expected, int expected_error)

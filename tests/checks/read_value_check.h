@@ -22,7 +22,7 @@ inline std::string pawns_reader(Value_source& source, const std::string& text, i
     std::istringstream stream(text);
     for (int value = 0; value < values; ++value) {
         std::int32_t got = before, expected = before;
-        const bool ok = read_value(source, got);
+        const bool ok = extract_value(source, got);
         plain::scan(stream, expected);
         if (ok != !stream.fail() || got != expected)
             return "value " + std::to_string(value) + ": the reader gives " + std::to_string(got) +
