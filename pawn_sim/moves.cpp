@@ -1,3 +1,28 @@
+// The game of pawn_sim: the shared board, the pawns on it, and the turns.
+//
+// What it holds: a byte a cell for the board, the cell each pawn stands on,
+// which pawn stands on each cell, and a mark a pawn for the pawns that may
+// be able to move.
+//
+// The rule of a turn: the lowest-numbered pawn that can move makes the move
+// it prefers (take left, take right, step; `preference` below). The plain
+// way finds that pawn by scanning from pawn 0 after every move, O(k) a move.
+//
+// What a move costs here: O(1), whatever the pawns' numbering. Every pass
+// of the loop in play_moves either makes a move, or finds the marked pawn it
+// tried unable to move and takes its mark away. A move sets at most one mark,
+// so there are at most moves + m + k failed tries in a game, and each try,
+// move and mark costs a few loads and stores; the lowest mark is found from
+// a summary word in two bit scans. About 45 instructions a move where every
+// move is followed by a failed try, the most there can be; about 15 a move
+// while one pawn walks on.
+//
+// What checks it: tests/pawn_sim_test.cpp plays the literal game of
+// tests/plain/literal_sim.cpp beside this one, move by move, on every board
+// up to 4 x 4, on random and crowded ones, and on boards built against the
+// marks (queues held until a higher pawn opens them, queues that take in
+// turn, takes that free a lower pawn at every move).
+
 #include "moves.h"
 
 #include <algorithm>
@@ -6,9 +31,9 @@
 
 #include "task_files.h"
 
-// Cell (r, c) of the input is a cell of a board_side x board_side table; row
-// 0 and column 0 exist so that every move can look at columns c - 1 and
-// c + 1 and at row r + 1 of a cell on the board without a bounds test.
+// Cell (r, c) of the input is board[r * board_side + c]; row 0 and column 0
+// exist so that every move can look at columns c - 1 and c + 1 and at row
+// r + 1 of a cell on the board without a bounds test.
 static constexpr std::int32_t board_side = sim_max_side + 2;
 
 enum Cell_state : std::uint8_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
@@ -17,8 +42,6 @@ static std::int32_t n, m;
 static std::int32_t pawn_count;
 // A game uses rows 0 to n + 1 only; the next one clears just those.
 static std::int32_t rows_used;
-// No word of movable below this one has a mark.
-static std::int32_t lowest_word;
 
 // A cell state a byte: the game walks whole columns, and a byte board is a
 // quarter of the fresh memory a wider one would be. The game's arrays stay
@@ -26,64 +49,73 @@ static std::int32_t lowest_word;
 // pages they touch cost, and one object holding them all makes the game's
 // loops slower, since the compiler can no longer tell them apart.
 static std::uint8_t board[board_side * board_side];
-static std::int32_t pawn_row[sim_max_pawns];
-static std::int32_t pawn_col[sim_max_pawns];
+static std::int32_t pawn_cell[sim_max_pawns];
 
 // Which pawn stands on a cell, as its number plus one (0: none). Past row 1 a
-// cell holds at most one pawn; on row 1 pawns may share a start column, and
-// they queue there in file order, since the first always moves before the rest.
+// cell holds at most one pawn, since a move enters only a cell without one.
+// On row 1 pawns may share a start column: they queue there in file order,
+// first_on naming the first and next_on_start each one's successor. Only the
+// first of a queue can ever move: the rest face the same cells and come after
+// it in the scan.
 static std::uint16_t first_on[board_side * board_side];
 static std::uint16_t next_on_start[sim_max_pawns];
+static_assert(sim_max_pawns < 0xffff, "a pawn's number plus one fits first_on");
 
-// The pawns that can move: only the first of a queue is ever marked.
-static std::uint64_t movable[(sim_max_pawns + 63) / 64];
+// The marks: bit i of marked[i / 64] for pawn i, and bit w of marked_words
+// while marked[w] holds one.
+static constexpr std::int32_t mark_words = (sim_max_pawns + 63) / 64;
+static std::uint64_t marked[mark_words];
+static std::uint32_t marked_words;
+static_assert(mark_words <= 32, "one summary word covers every word of marks");
 
 static std::int32_t cell(std::int32_t row, std::int32_t col)
 {
     return row * board_side + col;
 }
 
-static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
+static void mark(std::int32_t i)
 {
-    board[cell(pawn_row[i], pawn_col[i])] = EMPTY;
-    pawn_row[i] = row;
-    pawn_col[i] = col;
-    board[cell(row, col)] = PAWN;
+    marked[i / 64] |= std::uint64_t{1} << (i % 64);
+    marked_words |= std::uint32_t{1} << (i / 64);
+}
+
+static void unmark(std::int32_t i)
+{
+    marked[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+    if (marked[i / 64] == 0)
+        marked_words &= ~(std::uint32_t{1} << (i / 64));
+}
+
+// The lowest-numbered marked pawn, or -1 when none is marked.
+static std::int32_t lowest_marked()
+{
+    if (marked_words == 0)
+        return -1;
+    const int word = std::countr_zero(marked_words);
+    return word * 64 + std::countr_zero(marked[word]);
 }
 
 // The moves a pawn may make (try_capture_left, try_capture_right,
-// try_step_forward), in the order it prefers them, and the column each goes
-// to. The only statement of the preference: every move the game makes is the
-// first of these that next_move finds allowed.
-enum class Move : std::int8_t { capture_left = -1, step = 0, capture_right = 1, none = 2 };
-constexpr Move preference[] = {Move::capture_left, Move::capture_right, Move::step};
+// try_step_forward), in the order it prefers them: each goes to the cell
+// `beside` columns from the one straight ahead, and needs that cell to hold
+// `needs`. The only statement of the move rule and of the preference.
+//
+// A step needs a row ahead too; every pawn in play has one, since the game
+// ends as soon as a pawn reaches row n.
+struct Move {
+    std::int32_t beside;
+    Cell_state needs;
+};
+constexpr Move preference[] = {{-1, ENEMY}, {+1, ENEMY}, {0, EMPTY}};
 
-// The move rule: a capture needs an enemy on the diagonal cell ahead; a step
-// needs a row ahead of the pawn's row and nothing on the cell ahead.
-static bool allows(Move move, std::uint8_t target, std::int32_t row)
+// The cell the pawn on `from` moves to, or -1 when it cannot move.
+static std::int32_t destination(std::int32_t from)
 {
-    return move == Move::step ? row < n && target == EMPTY : target == ENEMY;
-}
-
-// The cell straight ahead of pawn i; a move goes to the one `move` beside it.
-static const std::uint8_t* ahead_of(std::int32_t i)
-{
-    return &board[cell(pawn_row[i] + 1, pawn_col[i])];
-}
-
-// The move pawn i makes next, if any: the first its preference allows.
-static Move next_move(std::int32_t i)
-{
-    const std::uint8_t* const ahead = ahead_of(i);
+    const std::int32_t ahead = from + board_side;
     for (const Move move : preference)
-        if (allows(move, ahead[static_cast<std::int32_t>(move)], pawn_row[i]))
-            return move;
-    return Move::none;
-}
-
-static void make(std::int32_t i, Move move)
-{
-    move_pawn(i, pawn_row[i] + 1, pawn_col[i] + static_cast<std::int32_t>(move));
+        if (board[ahead + move.beside] == move.needs)
+            return ahead + move.beside;
+    return -1;
 }
 
 void place_pawn(std::int32_t col)
@@ -91,8 +123,7 @@ void place_pawn(std::int32_t col)
     if (!on_board(1, col, n, m))
         return;
     board[cell(1, col)] = PAWN;
-    pawn_row[pawn_count] = 1;
-    pawn_col[pawn_count] = col;
+    pawn_cell[pawn_count] = cell(1, col);
     ++pawn_count;
 }
 
@@ -102,88 +133,66 @@ void place_enemy(std::int32_t row, std::int32_t col)
         board[cell(row, col)] = ENEMY;
 }
 
-// Marks whether the pawn listed as `listed` (number plus one) can move.
-static void refresh(std::uint16_t listed)
+// Queues the pawns on their start cells and marks the first of each queue.
+static void start_queues()
 {
-    if (listed == 0)
-        return;
-    const std::int32_t i = listed - 1;
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if (next_move(i) != Move::none) {
-        movable[i / 64] |= bit;
-        lowest_word = std::min(lowest_word, i / 64);
-    } else
-        movable[i / 64] &= ~bit;
-}
-
-static std::int32_t lowest_movable()
-{
-    for (; lowest_word * 64 < pawn_count; ++lowest_word)
-        if (movable[lowest_word] != 0)
-            return lowest_word * 64 + std::countr_zero(movable[lowest_word]);
-    return -1;
-}
-
-// A move changes two cells: the one left, now EMPTY, and the one entered, now
-// PAWN. Only pawns one row behind a changed cell can gain or lose a move: the
-// pawn straight behind the cell left may now step, the first in the queue on a
-// start cell left must look again, and the pawns diagonally behind a captured
-// enemy lose that capture.
-static void after_move(std::int32_t i, std::int32_t row, std::int32_t col)
-{
-    const std::int32_t new_col = pawn_col[i];
-    if (row == 1) {
-        first_on[cell(1, col)] = next_on_start[i];
-        refresh(first_on[cell(1, col)]);
-    } else {
-        first_on[cell(row, col)] = 0;
-        refresh(first_on[cell(row - 1, col)]);
+    for (std::int32_t i = pawn_count - 1; i >= 0; --i) {
+        next_on_start[i] = first_on[pawn_cell[i]];
+        first_on[pawn_cell[i]] = static_cast<std::uint16_t>(i + 1);
     }
-    first_on[cell(pawn_row[i], new_col)] = static_cast<std::uint16_t>(i + 1);
-    if (new_col != col) {
-        refresh(first_on[cell(row, new_col - 1)]);
-        refresh(first_on[cell(row, new_col + 1)]);
-    }
-    refresh(static_cast<std::uint16_t>(i + 1));
+    for (std::int32_t col = 1; col <= m; ++col)
+        if (first_on[cell(1, col)] != 0)
+            mark(first_on[cell(1, col)] - 1);
 }
 
-// After a step the pawn stays the lowest-numbered one that can move, unless the
-// pawn it left behind is lower: the cells it walks through had no one behind
-// them, and a cell it enters turns from EMPTY to PAWN, which opens no move.
-// So while only a step is open to it, it takes all those steps at once.
-static void walk_on(std::int32_t i, std::int32_t row, std::int32_t col)
-{
-    const std::uint16_t behind = row > 1 ? first_on[cell(row - 1, col)] : 0;
-    if (behind != 0 && behind - 1 < i)
-        return;
-    while (next_move(i) == Move::step)
-        make(i, Move::step);
-}
-
+// The invariant the turns rely on: every pawn that can move is marked, and
+// the pawn `mover` tries is the lowest marked one; so when it can move, it
+// is the lowest that can, and its move is the turn's.
+//
+// It holds after a move of pawn i from cell `from` to cell `to` because that
+// move changes just those two cells, and only a pawn one row behind a changed
+// cell can gain a move. `to` turns from EMPTY or ENEMY to PAWN, which opens
+// no move. `from` turns to EMPTY: on row 1 the next pawn of the queue stands
+// there now and is marked; past row 1 the pawn straight behind can now step
+// and is marked. No other mark is set, and a pawn that loses a move (one
+// diagonally behind a taken enemy) keeps its mark until it is tried. Before
+// the move no pawn below i could move; after it only the pawn behind `from`
+// may, and it then moves next (a step: its takes were closed before, and a
+// take never opens). Otherwise i, still marked, is tried again.
 bool play_moves()
 {
     if (pawn_count == 0)
         return false;
     if (n == 1)
         return true;
-    for (std::int32_t i = pawn_count - 1; i >= 0; --i) {
-        next_on_start[i] = first_on[cell(1, pawn_col[i])];
-        first_on[cell(1, pawn_col[i])] = static_cast<std::uint16_t>(i + 1);
-    }
-    for (std::int32_t col = 1; col <= m; ++col)
-        refresh(first_on[cell(1, col)]);
-
-    for (std::int32_t i; (i = lowest_movable()) >= 0;) {
-        const std::int32_t row = pawn_row[i];
-        const std::int32_t col = pawn_col[i];
-        // A pawn is marked movable only while next_move finds it a move.
-        const Move move = next_move(i);
-        make(i, move);
-        if (move == Move::step)
-            walk_on(i, row, col);
-        if (pawn_row[i] == n)
+    start_queues();
+    const std::int32_t goal_row = cell(n, 0);
+    for (std::int32_t mover = lowest_marked(); mover >= 0;) {
+        const std::int32_t from = pawn_cell[mover];
+        const std::int32_t to = destination(from);
+        if (to < 0) {
+            unmark(mover);
+            mover = lowest_marked();
+            continue;
+        }
+        board[from] = EMPTY;
+        board[to] = PAWN;
+        pawn_cell[mover] = to;
+        first_on[to] = static_cast<std::uint16_t>(mover + 1);
+        if (to >= goal_row)
             return true;
-        after_move(i, row, col);
+        if (from < cell(2, 0)) {
+            first_on[from] = next_on_start[mover];
+            if (first_on[from] != 0)
+                mark(first_on[from] - 1);
+        } else {
+            first_on[from] = 0;
+            const std::int32_t behind = first_on[from - board_side] - 1;
+            if (behind >= 0) {
+                mark(behind);
+                mover = std::min(mover, behind);
+            }
+        }
     }
     return false;
 }
@@ -193,8 +202,8 @@ void new_game(std::int32_t rows, std::int32_t cols)
     const std::size_t used = static_cast<std::size_t>(rows_used + 2) * board_side;
     std::memset(board, 0, used * sizeof board[0]);
     std::memset(first_on, 0, used * sizeof first_on[0]);
-    std::memset(movable, 0, sizeof movable);
-    lowest_word = 0;
+    std::memset(marked, 0, sizeof marked);
+    marked_words = 0;
     n = rows;
     m = cols;
     rows_used = std::clamp(rows, 0, sim_max_side);
@@ -208,5 +217,5 @@ std::int32_t pawns_in_play()
 
 Pawn_place pawn_place(std::int32_t i)
 {
-    return {pawn_row[i], pawn_col[i]};
+    return {pawn_cell[i] / board_side, pawn_cell[i] % board_side};
 }
