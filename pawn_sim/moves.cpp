@@ -61,12 +61,16 @@ static std::uint16_t first_on[board_side * board_side];
 static std::uint16_t next_on_start[sim_max_pawns];
 static_assert(sim_max_pawns < 0xffff, "a pawn's number plus one fits first_on");
 
-// The marks: bit i of marked[i / 64] for pawn i, and bit w of marked_words
-// while marked[w] holds one.
+// The marks: bit i of marked[i / 64] for pawn i. Bit w of marked_words is
+// set whenever marked[w] holds a mark; it may stay set a while after, which
+// lowest_marked puts right, so that taking a mark away is one store.
 static constexpr std::int32_t mark_words = (sim_max_pawns + 63) / 64;
 static std::uint64_t marked[mark_words];
 static std::uint32_t marked_words;
 static_assert(mark_words <= 32, "one summary word covers every word of marks");
+
+// Stands for no pawn where the lowest of some is asked for.
+static constexpr std::int32_t no_pawn = sim_max_pawns;
 
 static std::int32_t cell(std::int32_t row, std::int32_t col)
 {
@@ -82,17 +86,17 @@ static void mark(std::int32_t i)
 static void unmark(std::int32_t i)
 {
     marked[i / 64] &= ~(std::uint64_t{1} << (i % 64));
-    if (marked[i / 64] == 0)
-        marked_words &= ~(std::uint32_t{1} << (i / 64));
 }
 
-// The lowest-numbered marked pawn, or -1 when none is marked.
+// The lowest-numbered marked pawn, or no_pawn when none is marked.
 static std::int32_t lowest_marked()
 {
-    if (marked_words == 0)
-        return -1;
-    const int word = std::countr_zero(marked_words);
-    return word * 64 + std::countr_zero(marked[word]);
+    for (; marked_words != 0; marked_words &= marked_words - 1) {
+        const int word = std::countr_zero(marked_words);
+        if (marked[word] != 0)
+            return word * 64 + std::countr_zero(marked[word]);
+    }
+    return no_pawn;
 }
 
 // The moves a pawn may make (try_capture_left, try_capture_right,
@@ -145,20 +149,25 @@ static void start_queues()
             mark(first_on[cell(1, col)] - 1);
 }
 
-// The invariant the turns rely on: every pawn that can move is marked, and
-// the pawn `mover` tries is the lowest marked one; so when it can move, it
-// is the lowest that can, and its move is the turn's.
-//
-// It holds after a move of pawn i from cell `from` to cell `to` because that
-// move changes just those two cells, and only a pawn one row behind a changed
-// cell can gain a move. `to` turns from EMPTY or ENEMY to PAWN, which opens
-// no move. `from` turns to EMPTY: on row 1 the next pawn of the queue stands
-// there now and is marked; past row 1 the pawn straight behind can now step
-// and is marked. No other mark is set, and a pawn that loses a move (one
-// diagonally behind a taken enemy) keeps its mark until it is tried. Before
-// the move no pawn below i could move; after it only the pawn behind `from`
-// may, and it then moves next (a step: its takes were closed before, and a
-// take never opens). Otherwise i, still marked, is tried again.
+// The turns. The pawn tried, `mover`, is the lowest that may be able to
+// move, so when it can, its move is the turn's. The invariants that make it
+// so, kept by the loop below:
+//   1. Every pawn that can move, but the mover, is marked or is `waiting`.
+//   2. No pawn below the mover can move.
+//   3. `lowest` is the lowest marked pawn, and the mover is marked only when
+//      it came from `lowest` (then `from_marks`, and it is `lowest`).
+// A move of pawn i from cell `from` to cell `to` changes those two cells
+// only, and only a pawn one row behind a changed cell can gain a move: `to`
+// turns from EMPTY or ENEMY to PAWN, which opens no move, and `from` turns
+// EMPTY, which lets the pawn behind it step (on row 1: the next pawn of the
+// queue, which stands on `from` now, may move). That one pawn is the only one
+// the move can free. If it is below i it moves next, since no pawn below i
+// could move before; i is marked, for later. If it is above i it waits: i
+// tries again, and if i can move on, the waiting pawn is marked; if not, the
+// next tried is the lower of the waiting pawn and the lowest marked one. A
+// pawn that loses a move (one diagonally behind a taken enemy) keeps its mark
+// until it is tried. So a queue that follows its leader up a column moves
+// pawn after pawn without a mark set or sought.
 bool play_moves()
 {
     if (pawn_count == 0)
@@ -167,34 +176,78 @@ bool play_moves()
         return true;
     start_queues();
     const std::int32_t goal_row = cell(n, 0);
-    for (std::int32_t mover = lowest_marked(); mover >= 0;) {
-        const std::int32_t from = pawn_cell[mover];
-        const std::int32_t to = destination(from);
+    std::int32_t lowest = lowest_marked();
+    std::int32_t mover = lowest;
+    bool from_marks = true;
+    std::int32_t waiting = no_pawn;
+    // Where the mover goes next, or -1 when it cannot move.
+    std::int32_t to = mover == no_pawn ? -1 : destination(pawn_cell[mover]);
+    for (;;) {
         if (to < 0) {
-            unmark(mover);
-            mover = lowest_marked();
+            if (from_marks) {
+                unmark(mover);
+                lowest = lowest_marked();
+            }
+            from_marks = waiting > lowest;
+            if (from_marks) {
+                if (waiting != no_pawn)
+                    mark(waiting);
+                mover = lowest;
+            } else
+                mover = waiting;
+            waiting = no_pawn;
+            if (mover == no_pawn)
+                return false;
+            to = destination(pawn_cell[mover]);
             continue;
         }
+        if (waiting != no_pawn) {
+            mark(waiting);
+            lowest = std::min(lowest, waiting);
+            waiting = no_pawn;
+        }
+        if (to >= goal_row)
+            return true;
+        const std::int32_t from = pawn_cell[mover];
         board[from] = EMPTY;
+        std::int32_t freed;
+        if (from < cell(2, 0)) {
+            first_on[from] = next_on_start[mover];
+            freed = first_on[from] - 1;
+        } else {
+            first_on[from] = 0;
+            freed = first_on[from - board_side] - 1;
+        }
+        if (freed >= 0 && freed < mover) {
+            board[to] = PAWN;
+            pawn_cell[mover] = to;
+            first_on[to] = static_cast<std::uint16_t>(mover + 1);
+            if (!from_marks) {
+                mark(mover);
+                lowest = std::min(lowest, mover);
+            }
+            mover = freed;
+            from_marks = false;
+            to = from;
+            continue;
+        }
+        if (freed >= 0)
+            waiting = freed;
+        // After a step, while a step is all the mover can do, it walks:
+        // those steps free no pawn that is not free already, since the cell
+        // each leaves has behind it the cell it left before.
+        std::int32_t next = destination(to);
+        if (to == from + board_side)
+            for (; next == to + board_side; next = destination(to)) {
+                to = next;
+                if (to >= goal_row)
+                    return true;
+            }
         board[to] = PAWN;
         pawn_cell[mover] = to;
         first_on[to] = static_cast<std::uint16_t>(mover + 1);
-        if (to >= goal_row)
-            return true;
-        if (from < cell(2, 0)) {
-            first_on[from] = next_on_start[mover];
-            if (first_on[from] != 0)
-                mark(first_on[from] - 1);
-        } else {
-            first_on[from] = 0;
-            const std::int32_t behind = first_on[from - board_side] - 1;
-            if (behind >= 0) {
-                mark(behind);
-                mover = std::min(mover, behind);
-            }
-        }
+        to = next;
     }
-    return false;
 }
 
 void new_game(std::int32_t rows, std::int32_t cols)
