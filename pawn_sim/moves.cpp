@@ -177,38 +177,30 @@ bool play_moves()
     start_queues();
     const std::int32_t goal_row = cell(n, 0);
     std::int32_t lowest = lowest_marked();
-    std::int32_t mover = lowest;
+    // The mover stands on `at` and goes to `to`.
+    std::int32_t mover = no_pawn, at = 0, to = -1;
     bool from_marks = true;
-    std::int32_t waiting = no_pawn;
-    // Where the mover goes next, or -1 when it cannot move.
-    std::int32_t to = mover == no_pawn ? -1 : destination(pawn_cell[mover]);
-    for (;;) {
-        if (to < 0) {
-            if (from_marks) {
-                unmark(mover);
-                lowest = lowest_marked();
-            }
-            from_marks = waiting > lowest;
-            if (from_marks) {
-                if (waiting != no_pawn)
-                    mark(waiting);
+    // Makes the lowest marked pawn that can move the mover, taking away the
+    // marks of those below it that cannot. False when no pawn can move.
+    const auto take_marked = [&]() {
+        for (; lowest != no_pawn; lowest = lowest_marked()) {
+            at = pawn_cell[lowest];
+            to = destination(at);
+            if (to >= 0) {
                 mover = lowest;
-            } else
-                mover = waiting;
-            waiting = no_pawn;
-            if (mover == no_pawn)
-                return false;
-            to = destination(pawn_cell[mover]);
-            continue;
+                from_marks = true;
+                return true;
+            }
+            unmark(lowest);
         }
-        if (waiting != no_pawn) {
-            mark(waiting);
-            lowest = std::min(lowest, waiting);
-            waiting = no_pawn;
-        }
+        return false;
+    };
+    if (!take_marked())
+        return false;
+    for (;;) {
         if (to >= goal_row)
             return true;
-        const std::int32_t from = pawn_cell[mover];
+        const std::int32_t from = at;
         board[from] = EMPTY;
         std::int32_t freed;
         if (from < cell(2, 0)) {
@@ -228,11 +220,10 @@ bool play_moves()
             }
             mover = freed;
             from_marks = false;
+            at = from - board_side;
             to = from;
             continue;
         }
-        if (freed >= 0)
-            waiting = freed;
         // After a step, while a step is all the mover can do, it walks:
         // those steps free no pawn that is not free already, since the cell
         // each leaves has behind it the cell it left before.
@@ -246,7 +237,30 @@ bool play_moves()
         board[to] = PAWN;
         pawn_cell[mover] = to;
         first_on[to] = static_cast<std::uint16_t>(mover + 1);
-        to = next;
+        if (next >= 0) {
+            if (freed >= 0) {
+                mark(freed);
+                lowest = std::min(lowest, freed);
+            }
+            at = to;
+            to = next;
+            continue;
+        }
+        if (from_marks) {
+            unmark(mover);
+            lowest = lowest_marked();
+        }
+        if (freed >= 0 && freed < lowest) {
+            mover = freed;
+            from_marks = false;
+            at = pawn_cell[freed];
+            to = at == from ? destination(at) : from;
+            if (to >= 0)
+                continue;
+        } else if (freed >= 0)
+            mark(freed);
+        if (!take_marked())
+            return false;
     }
 }
 
