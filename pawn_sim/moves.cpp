@@ -122,6 +122,14 @@ static std::int32_t destination(std::int32_t from)
     return -1;
 }
 
+// Reports a move to the tests' watch, in the builds that have one.
+static void moved([[maybe_unused]] std::int32_t pawn, [[maybe_unused]] std::int32_t to)
+{
+#ifdef WATCH_MOVES
+    watch_move(pawn, {to / board_side, to % board_side});
+#endif
+}
+
 void place_pawn(std::int32_t col)
 {
     if (!on_board(1, col, n, m))
@@ -199,7 +207,8 @@ bool play_moves()
         return false;
     for (;;) {
         if (to >= goal_row)
-            return true;
+            return moved(mover, to), true;
+        moved(mover, to);
         const std::int32_t from = at;
         board[from] = EMPTY;
         std::int32_t freed;
@@ -231,6 +240,7 @@ bool play_moves()
         if (to == from + board_side)
             for (; next == to + board_side; next = destination(to)) {
                 to = next;
+                moved(mover, to);
                 if (to >= goal_row)
                     return true;
             }
