@@ -130,6 +130,29 @@ static void moved([[maybe_unused]] std::int32_t pawn, [[maybe_unused]] std::int3
 #endif
 }
 
+// Takes pawn i off cell `from`, which turns EMPTY. Returns the pawn that may
+// be able to move now because of it, or -1: on row 1 the next pawn of the
+// queue, which stands on `from` now; past row 1 the pawn straight behind.
+static std::int32_t leave(std::int32_t i, std::int32_t from)
+{
+    board[from] = EMPTY;
+    if (from < cell(2, 0)) {
+        first_on[from] = next_on_start[i];
+        return first_on[from] - 1;
+    }
+    first_on[from] = 0;
+    return first_on[from - board_side] - 1;
+}
+
+// Puts pawn i on cell `to`.
+static void enter(std::int32_t i, std::int32_t to)
+{
+    board[to] = PAWN;
+    pawn_cell[i] = to;
+    first_on[to] = static_cast<std::uint16_t>(i + 1);
+    moved(i, to);
+}
+
 void place_pawn(std::int32_t col)
 {
     if (!on_board(1, col, n, m))
@@ -208,21 +231,10 @@ bool play_moves()
     for (;;) {
         if (to >= goal_row)
             return moved(mover, to), true;
-        moved(mover, to);
         const std::int32_t from = at;
-        board[from] = EMPTY;
-        std::int32_t freed;
-        if (from < cell(2, 0)) {
-            first_on[from] = next_on_start[mover];
-            freed = first_on[from] - 1;
-        } else {
-            first_on[from] = 0;
-            freed = first_on[from - board_side] - 1;
-        }
+        std::int32_t freed = leave(mover, from);
         if (freed >= 0 && freed < mover) {
-            board[to] = PAWN;
-            pawn_cell[mover] = to;
-            first_on[to] = static_cast<std::uint16_t>(mover + 1);
+            enter(mover, to);
             if (!from_marks) {
                 mark(mover);
                 lowest = std::min(lowest, mover);
@@ -239,38 +251,64 @@ bool play_moves()
         std::int32_t next = destination(to);
         if (to == from + board_side)
             for (; next == to + board_side; next = destination(to)) {
-                to = next;
                 moved(mover, to);
+                to = next;
                 if (to >= goal_row)
-                    return true;
+                    return moved(mover, to), true;
             }
-        board[to] = PAWN;
-        pawn_cell[mover] = to;
-        first_on[to] = static_cast<std::uint16_t>(mover + 1);
-        if (next >= 0) {
-            if (freed >= 0) {
-                mark(freed);
-                lowest = std::min(lowest, freed);
+        enter(mover, to);
+        if (next < 0) {
+            if (from_marks) {
+                unmark(mover);
+                lowest = lowest_marked();
             }
-            at = to;
-            to = next;
-            continue;
-        }
-        if (from_marks) {
-            unmark(mover);
-            lowest = lowest_marked();
-        }
-        if (freed >= 0 && freed < lowest) {
-            mover = freed;
-            from_marks = false;
-            at = pawn_cell[freed];
-            to = at == from ? destination(at) : from;
-            if (to >= 0)
+            // The queue behind a pawn that stops follows it: pawn after pawn
+            // steps into the cell the one ahead of it left, while each stops
+            // there too and the one it frees stands behind it and is below
+            // every marked pawn. None of them is marked.
+            std::int32_t ahead = from;
+            for (; freed >= 0 && freed < lowest && ahead >= cell(2, 0); ahead = at) {
+                mover = freed;
+                from_marks = false;
+                at = ahead - board_side;
+                freed = leave(mover, at);
+                enter(mover, ahead);
+                next = destination(ahead);
+                if (next >= 0)
+                    break;
+            }
+            if (next < 0) {
+                // On row 1 the pawn freed is the next of a queue, on the
+                // cell the last to move left.
+                if (freed >= 0 && freed < lowest) {
+                    mover = freed;
+                    from_marks = false;
+                    at = ahead;
+                    to = destination(at);
+                    if (to >= 0)
+                        continue;
+                } else if (freed >= 0)
+                    mark(freed);
+                if (!take_marked())
+                    return false;
                 continue;
-        } else if (freed >= 0)
+            }
+            if (freed >= 0 && freed < mover) {
+                mark(mover);
+                lowest = std::min(lowest, mover);
+                mover = freed;
+                to = at;
+                at -= board_side;
+                continue;
+            }
+            to = ahead;
+        }
+        if (freed >= 0) {
             mark(freed);
-        if (!take_marked())
-            return false;
+            lowest = std::min(lowest, freed);
+        }
+        at = to;
+        to = next;
     }
 }
 
