@@ -180,6 +180,22 @@ static void start_queues()
             mark(first_on[cell(1, col)] - 1);
 }
 
+// After a step of pawn i onto `to`, with `next` its next move's cell: while
+// that is one more step, it takes it. Those steps free no pawn that is not
+// free already, since the cell each leaves has behind it the one it left
+// before. Returns true when the pawn reaches row n on the way.
+static bool walk_on(std::int32_t i, std::int32_t& to, std::int32_t& next)
+{
+    const std::int32_t goal_row = cell(n, 0);
+    for (; next == to + board_side; next = destination(to)) {
+        moved(i, to);
+        to = next;
+        if (to >= goal_row)
+            return moved(i, to), true;
+    }
+    return false;
+}
+
 // The turns. The pawn tried, `mover`, is the lowest that may be able to
 // move, so when it can, its move is the turn's. The invariants that make it
 // so, kept by the loop below:
@@ -245,17 +261,9 @@ bool play_moves()
             to = from;
             continue;
         }
-        // After a step, while a step is all the mover can do, it walks:
-        // those steps free no pawn that is not free already, since the cell
-        // each leaves has behind it the cell it left before.
         std::int32_t next = destination(to);
-        if (to == from + board_side)
-            for (; next == to + board_side; next = destination(to)) {
-                moved(mover, to);
-                to = next;
-                if (to >= goal_row)
-                    return moved(mover, to), true;
-            }
+        if (to == from + board_side && walk_on(mover, to, next))
+            return true;
         enter(mover, to);
         if (next < 0) {
             if (from_marks) {
@@ -272,8 +280,20 @@ bool play_moves()
                 from_marks = false;
                 at = ahead - board_side;
                 freed = leave(mover, at);
-                enter(mover, ahead);
-                next = destination(ahead);
+                to = ahead;
+                next = destination(to);
+                if (freed >= 0 && freed < mover) {
+                    // The one behind is lower still, and goes first.
+                    enter(mover, to);
+                    if (next >= 0) {
+                        mark(mover);
+                        lowest = std::min(lowest, mover);
+                    }
+                    continue;
+                }
+                if (walk_on(mover, to, next))
+                    return true;
+                enter(mover, to);
                 if (next >= 0)
                     break;
             }
@@ -293,15 +313,6 @@ bool play_moves()
                     return false;
                 continue;
             }
-            if (freed >= 0 && freed < mover) {
-                mark(mover);
-                lowest = std::min(lowest, mover);
-                mover = freed;
-                to = at;
-                at -= board_side;
-                continue;
-            }
-            to = ahead;
         }
         if (freed >= 0) {
             mark(freed);
