@@ -1,27 +1,27 @@
 // The game of pawn_sim: the shared board, the pawns on it, and the turns.
 //
 // What it holds: a byte a cell for the board, the cell each pawn stands on,
-// which pawn stands on each cell, and a mark a pawn for the pawns that may
-// be able to move.
+// which pawn stands on each cell (with the queues of pawns that share a start
+// cell), and a mark a pawn for pawns that may be able to move.
 //
 // The rule of a turn: the lowest-numbered pawn that can move makes the move
 // it prefers (take left, take right, step; `preference` below). The plain
-// way finds that pawn by scanning from pawn 0 after every move, O(k) a move.
+// way finds that pawn by a scan from pawn 0 after every move, O(k) a move.
 //
-// What a move costs here: O(1), whatever the pawns' numbering. Every pass
-// of the loop in play_moves either makes a move, or finds the marked pawn it
-// tried unable to move and takes its mark away. A move sets at most one mark,
-// so there are at most moves + m + k failed tries in a game, and each try,
-// move and mark costs a few loads and stores; the lowest mark is found from
-// a summary word in two bit scans. About 45 instructions a move where every
-// move is followed by a failed try, the most there can be; about 15 a move
-// while one pawn walks on.
+// What a move costs here: O(1), whatever the pawns' numbering. A move, a step
+// of a walk, a pawn that follows the one ahead of it, setting a mark: each is
+// a few loads and stores. A move sets at most one mark, and each try of a
+// marked pawn that cannot move takes its mark away, so a game tries at most
+// m + moves such pawns; the lowest mark is found by two bit scans of a
+// summary word and the word it names. Measured in whole runs (callgrind), on
+// boards built against these marks and queues, about 50 instructions a move
+// at worst, reading included; on the bench's dense field about 75, most of
+// it reading its 19,600 enemies; about 17 while pawns walk up free columns.
 //
 // What checks it: tests/pawn_sim_test.cpp plays the literal game of
-// tests/plain/literal_sim.cpp beside this one, move by move, on every board
-// up to 4 x 4, on random and crowded ones, and on boards built against the
-// marks (queues held until a higher pawn opens them, queues that take in
-// turn, takes that free a lower pawn at every move).
+// tests/plain/literal_sim.cpp beside this one, move by move (this file built
+// with WATCH_MOVES reports each move), on every board up to 4 x 4, on random
+// and crowded ones, and on boards built against the marks and the queues.
 
 #include "moves.h"
 
@@ -197,24 +197,25 @@ static bool walk_on(std::int32_t i, std::int32_t& to, std::int32_t& next)
 }
 
 // The turns. The pawn tried, `mover`, is the lowest that may be able to
-// move, so when it can, its move is the turn's. The invariants that make it
-// so, kept by the loop below:
-//   1. Every pawn that can move, but the mover, is marked or is `waiting`.
+// move, so when it can, its move is the turn's. What makes it so, true at the
+// top of the loop below (then the mover stands on `at`, going to `to`):
+//   1. Every pawn that can move, but the mover, is marked.
 //   2. No pawn below the mover can move.
-//   3. `lowest` is the lowest marked pawn, and the mover is marked only when
-//      it came from `lowest` (then `from_marks`, and it is `lowest`).
+//   3. `lowest` is the lowest marked pawn; when `from_marks`, it is the mover.
 // A move of pawn i from cell `from` to cell `to` changes those two cells
 // only, and only a pawn one row behind a changed cell can gain a move: `to`
 // turns from EMPTY or ENEMY to PAWN, which opens no move, and `from` turns
-// EMPTY, which lets the pawn behind it step (on row 1: the next pawn of the
-// queue, which stands on `from` now, may move). That one pawn is the only one
-// the move can free. If it is below i it moves next, since no pawn below i
-// could move before; i is marked, for later. If it is above i it waits: i
-// tries again, and if i can move on, the waiting pawn is marked; if not, the
-// next tried is the lower of the waiting pawn and the lowest marked one. A
-// pawn that loses a move (one diagonally behind a taken enemy) keeps its mark
-// until it is tried. So a queue that follows its leader up a column moves
-// pawn after pawn without a mark set or sought.
+// EMPTY, which frees the pawn behind it to step (on row 1 the next pawn of
+// the queue, standing on `from` now, may move). That one pawn is all the
+// move can free:
+//   - below i, it moves next, since no pawn below i could move before; i is
+//     marked, for later. Its move is the step into `from`: its takes were
+//     closed before, and a take never opens.
+//   - above i, while i moves on, it is marked; once i stops, it moves next if
+//     it is below every mark: the queue behind a pawn that stops follows it.
+// A pawn that loses a move (one diagonally behind a taken enemy) keeps its
+// mark until it is tried; a mark is taken away when its pawn is tried and
+// cannot move.
 bool play_moves()
 {
     if (pawn_count == 0)
@@ -270,10 +271,10 @@ bool play_moves()
                 unmark(mover);
                 lowest = lowest_marked();
             }
-            // The queue behind a pawn that stops follows it: pawn after pawn
-            // steps into the cell the one ahead of it left, while each stops
-            // there too and the one it frees stands behind it and is below
-            // every marked pawn. None of them is marked.
+            // The queue behind follows: pawn after pawn steps into the cell
+            // the one ahead of it left (and walks on, if a step is all it can
+            // do), while each then stops and the one it frees stands behind
+            // it below every mark. None of them is marked.
             std::int32_t ahead = from;
             for (; freed >= 0 && freed < lowest && ahead >= cell(2, 0); ahead = at) {
                 mover = freed;
