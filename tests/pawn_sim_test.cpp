@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "boards.h"
 #include "literal_sim.h"
@@ -132,6 +134,41 @@ TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
                     b.enemies.emplace_back(r, c);
         ASSERT_EQ(game_difference(b), "") << board_text(b);
     }
+}
+
+// The boards built against the game's marks and queues, with the pawns in
+// the order built, in reverse and shuffled: at the largest size, and at
+// small ones where the queues are short and the columns few.
+TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
+{
+    struct Shape {
+        const char* name;
+        Board (*make)(int side, int queue, int pawns);
+    };
+    const Shape shapes[] = {
+        {"held queues", held_queues}, {"zigzag takers", zigzag_takers}, {"queues taking in turn", queues_taking_in_turn}};
+    const char* const orders[] = {"as built", "reversed", "shuffled"};
+    struct Scope {
+        int side, queue, pawns;
+    };
+    const Scope scopes[] = {{sim_max_side, 14, sim_max_pawns}, {40, 5, 200}, {17, 3, 60}, {9, 2, 30}, {5, 1, 12}, {4, 2, 8}};
+    std::mt19937 rng(19);
+    long long boards = 0, moves = 0;
+    for (const Scope& scope : scopes)
+        for (const Shape& shape : shapes)
+            for (const char* order : orders) {
+                Board b = shape.make(scope.side, scope.queue, scope.pawns);
+                if (order == orders[1])
+                    std::reverse(b.pawns.begin(), b.pawns.end());
+                if (order == orders[2])
+                    std::shuffle(b.pawns.begin(), b.pawns.end(), rng);
+                ASSERT_EQ(game_difference(b), "") << shape.name << ", " << order << ", side " << scope.side
+                                                  << ", queues of " << scope.queue;
+                ++boards;
+                moves += beside.moves;
+            }
+    EXPECT_EQ(boards, std::size(scopes) * std::size(shapes) * std::size(orders));
+    std::printf("%lld moves\n", moves);
 }
 
 TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
