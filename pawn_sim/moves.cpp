@@ -99,10 +99,10 @@ static std::int32_t lowest_marked()
     return no_pawn;
 }
 
-// The moves a pawn may make (try_capture_left, try_capture_right,
-// try_step_forward), in the order it prefers them: each goes to the cell
-// `beside` columns from the one straight ahead, and needs that cell to hold
-// `needs`. The only statement of the move rule and of the preference.
+// The moves a pawn may make, in the order it prefers them (take left, take
+// right, step): each goes to the cell `beside` columns from the one straight
+// ahead, and needs that cell to hold `needs`. The only statement of the move
+// rule and of the preference.
 //
 // A step needs a row ahead too; every pawn in play has one, since the game
 // ends as soon as a pawn reaches row n.
