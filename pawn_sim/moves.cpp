@@ -180,19 +180,34 @@ static void start_queues()
             mark(first_on[cell(1, col)] - 1);
 }
 
-// After a step of pawn i onto `to`, with `next` its next move's cell: while
-// that is one more step, it takes it. Those steps free no pawn that is not
-// free already, since the cell each leaves has behind it the one it left
-// before. Returns true when the pawn reaches row n on the way.
-static bool walk_on(std::int32_t i, std::int32_t& to, std::int32_t& next)
+// Whether the move the pawn on `from` makes is the step: destination's rule,
+// with no branch a cell, for the walk.
+static bool steps(std::int32_t from)
+{
+    const std::int32_t ahead = from + board_side;
+    bool before_step = false;
+    for (const Move move : preference) {
+        const bool allowed = board[ahead + move.beside] == move.needs;
+        if (move.beside == 0)
+            return allowed & !before_step;
+        before_step |= allowed;
+    }
+    return false;
+}
+
+// Pawn i on `to`, whose move is a step, takes it, and every step after it
+// while its move is one more step. Those steps free no pawn that is not free
+// already, since the cell each leaves has behind it the one it left before.
+// Returns true when the pawn reaches row n on the way.
+static bool walk_on(std::int32_t i, std::int32_t& to)
 {
     const std::int32_t goal_row = cell(n, 0);
-    for (; next == to + board_side; next = destination(to)) {
+    do {
         moved(i, to);
-        to = next;
+        to += board_side;
         if (to >= goal_row)
             return moved(i, to), true;
-    }
+    } while (steps(to));
     return false;
 }
 
@@ -263,8 +278,11 @@ bool play_moves()
             continue;
         }
         std::int32_t next = destination(to);
-        if (to == from + board_side && walk_on(mover, to, next))
-            return true;
+        if (to == from + board_side && next == to + board_side) {
+            if (walk_on(mover, to))
+                return true;
+            next = destination(to);
+        }
         enter(mover, to);
         if (next < 0) {
             if (from_marks) {
@@ -292,8 +310,11 @@ bool play_moves()
                     }
                     continue;
                 }
-                if (walk_on(mover, to, next))
-                    return true;
+                if (next == to + board_side) {
+                    if (walk_on(mover, to))
+                        return true;
+                    next = destination(to);
+                }
                 enter(mover, to);
                 if (next >= 0)
                     break;
