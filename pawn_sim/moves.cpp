@@ -13,10 +13,12 @@
 // a few loads and stores. A move sets at most one mark, and each try of a
 // marked pawn that cannot move takes its mark away, so a game tries at most
 // m + moves such pawns; the lowest mark is found by two bit scans of a
-// summary word and the word it names. Measured in whole runs (callgrind), on
-// boards built against these marks and queues, about 50 instructions a move
-// at worst, reading included; on the bench's dense field about 75, most of
-// it reading its 19,600 enemies; about 17 while pawns walk up free columns.
+// summary word and the word it names. Measured in whole runs (callgrind),
+// reading included: about 55 instructions a move at worst, on boards built
+// against these marks and queues (10.0 million for the 187,110 moves of
+// bench.py's zigzag takers, 1.48 times its dense field's); 77 on the dense
+// field, most of it reading its 19,600 enemies; 17.5 while pawns walk up
+// free columns.
 //
 // What checks it: tests/pawn_sim_test.cpp plays the literal game of
 // tests/plain/literal_sim.cpp beside this one, move by move (this file built
