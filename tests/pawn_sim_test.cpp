@@ -45,7 +45,8 @@ void watch_move(std::int32_t pawn, Pawn_place to)
     std::string& wrong = beside.wrong;
     wrong = "move " + std::to_string(beside.moves) + ": the game moves pawn " + std::to_string(pawn);
     wrong += " to " + place_text({to.row, to.col}) + ", the literal game ";
-    wrong += expected < 0 ? "none" : "pawn " + std::to_string(expected) + " to " + place_text(beside.literal.place(expected));
+    wrong += expected < 0 ? "none"
+                          : "pawn " + std::to_string(expected) + " to " + place_text(beside.literal.place(expected));
 }
 
 namespace {
@@ -71,8 +72,9 @@ std::string game_difference(const Board& b)
     if (!beside.wrong.empty())
         return beside.wrong;
     if (yes)
-        return pawn_on_last_row(beside.literal) ? "" : "the game says YES after " + std::to_string(beside.moves) +
-                                                           " moves, the literal one has no pawn on the last row";
+        return pawn_on_last_row(beside.literal) ? ""
+                                                : "the game says YES after " + std::to_string(beside.moves) +
+                                                      " moves, the literal one has no pawn on the last row";
     if (const int more = beside.literal.turn(); more >= 0)
         return "the game stops after " + std::to_string(beside.moves) + " moves, the literal one moves pawn " +
                std::to_string(more) + " to " + place_text(beside.literal.place(more));
@@ -145,13 +147,15 @@ TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
         const char* name;
         Board (*make)(int side, int queue, int pawns);
     };
-    const Shape shapes[] = {
-        {"held queues", held_queues}, {"zigzag takers", zigzag_takers}, {"queues taking in turn", queues_taking_in_turn}};
+    const Shape shapes[] = {{"held queues", held_queues},
+                            {"zigzag takers", zigzag_takers},
+                            {"queues taking in turn", queues_taking_in_turn}};
     const char* const orders[] = {"as built", "reversed", "shuffled"};
     struct Scope {
         int side, queue, pawns;
     };
-    const Scope scopes[] = {{sim_max_side, 14, sim_max_pawns}, {40, 5, 200}, {17, 3, 60}, {9, 2, 30}, {5, 1, 12}, {4, 2, 8}};
+    const Scope scopes[] = {
+        {sim_max_side, 14, sim_max_pawns}, {40, 5, 200}, {17, 3, 60}, {9, 2, 30}, {5, 1, 12}, {4, 2, 8}};
     std::mt19937 rng(19);
     long long boards = 0, moves = 0;
     for (const Scope& scope : scopes)
@@ -162,8 +166,8 @@ TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
                     std::reverse(b.pawns.begin(), b.pawns.end());
                 if (order == orders[2])
                     std::shuffle(b.pawns.begin(), b.pawns.end(), rng);
-                ASSERT_EQ(game_difference(b), "") << shape.name << ", " << order << ", side " << scope.side
-                                                  << ", queues of " << scope.queue;
+                ASSERT_EQ(game_difference(b), "")
+                    << shape.name << ", " << order << ", side " << scope.side << ", queues of " << scope.queue;
                 ++boards;
                 moves += beside.moves;
             }
