@@ -294,7 +294,8 @@ bool play_moves()
             // The queue behind follows: pawn after pawn steps into the cell
             // the one ahead of it left (and walks on, if a step is all it can
             // do), while each then stops and the one it frees stands behind
-            // it below every mark. None of them is marked.
+            // it below every mark. Only a pawn that could move on, but frees
+            // a lower one that goes first, is marked.
             std::int32_t ahead = from;
             for (; freed >= 0 && freed < lowest && ahead >= cell(2, 0); ahead = at) {
                 mover = freed;
