@@ -269,7 +269,7 @@ bool play_moves()
         std::int32_t freed = leave(mover, from);
         if (freed >= 0 && freed < mover) {
             enter(mover, to);
-            if (!from_marks) {
+            if (!from_marks && destination(to) >= 0) {
                 mark(mover);
                 lowest = std::min(lowest, mover);
             }
