@@ -16,7 +16,7 @@
 // summary word and the word it names. Measured in whole runs (callgrind),
 // reading included: about 55 instructions a move at worst, on boards built
 // against these marks and queues (10.0 million for the 187,110 moves of
-// bench.py's zigzag takers, 1.48 times its dense field's); 77 on the dense
+// bench.py's zigzag takers, 1.57 times its dense field's); 73 on the dense
 // field, most of it reading its 19,600 enemies; 17.5 while pawns walk up
 // free columns.
 //
