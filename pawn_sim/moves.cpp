@@ -1,3 +1,30 @@
+// The game of pawn_sim: the shared board, the pawns on it, and the turns.
+//
+// What it holds: a byte a cell for the board, the cell each pawn stands on,
+// which pawn stands on each cell (with the queues of pawns that share a start
+// cell), and a mark a pawn for pawns that may be able to move.
+//
+// The rule of a turn: the lowest-numbered pawn that can move makes the move
+// it prefers (take left, take right, step; `preference` below). The plain
+// way finds that pawn by a scan from pawn 0 after every move, O(k) a move.
+//
+// What a move costs here: O(1), whatever the pawns' numbering. A move, a step
+// of a walk, a pawn that follows the one ahead of it, setting a mark: each is
+// a few loads and stores. A move sets at most one mark, and each try of a
+// marked pawn that cannot move takes its mark away, so a game tries at most
+// m + moves such pawns; the lowest mark is found by two bit scans of a
+// summary word and the word it names. Measured in whole runs (callgrind),
+// reading included: about 55 instructions a move at worst, on boards built
+// against these marks and queues (10.0 million for the 187,110 moves of
+// bench.py's zigzag takers, 1.57 times its dense field's); 73 on the dense
+// field, most of it reading its 19,600 enemies; 17.5 while pawns walk up
+// free columns.
+//
+// What checks it: tests/pawn_sim_test.cpp plays the literal game of
+// tests/plain/literal_sim.cpp beside this one, move by move (this file built
+// with WATCH_MOVES reports each move), on every board up to 4 x 4, on random
+// and crowded ones, and on boards built against the marks and the queues.
+
 #include "moves.h"
 
 #include <algorithm>
@@ -6,9 +33,9 @@
 
 #include "task_files.h"
 
-// Cell (r, c) of the input is a cell of a board_side x board_side table; row
-// 0 and column 0 exist so that every move can look at columns c - 1 and
-// c + 1 and at row r + 1 of a cell on the board without a bounds test.
+// Cell (r, c) of the input is board[r * board_side + c]; row 0 and column 0
+// exist so that every move can look at columns c - 1 and c + 1 and at row
+// r + 1 of a cell on the board without a bounds test.
 static constexpr std::int32_t board_side = sim_max_side + 2;
 
 enum Cell_state : std::uint8_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
@@ -17,8 +44,6 @@ static std::int32_t n, m;
 static std::int32_t pawn_count;
 // A game uses rows 0 to n + 1 only; the next one clears just those.
 static std::int32_t rows_used;
-// No word of movable below this one has a mark.
-static std::int32_t lowest_word;
 
 // A cell state a byte: the game walks whole columns, and a byte board is a
 // quarter of the fresh memory a wider one would be. The game's arrays stay
@@ -26,64 +51,108 @@ static std::int32_t lowest_word;
 // pages they touch cost, and one object holding them all makes the game's
 // loops slower, since the compiler can no longer tell them apart.
 static std::uint8_t board[board_side * board_side];
-static std::int32_t pawn_row[sim_max_pawns];
-static std::int32_t pawn_col[sim_max_pawns];
+static std::int32_t pawn_cell[sim_max_pawns];
 
 // Which pawn stands on a cell, as its number plus one (0: none). Past row 1 a
-// cell holds at most one pawn; on row 1 pawns may share a start column, and
-// they queue there in file order, since the first always moves before the rest.
+// cell holds at most one pawn, since a move enters only a cell without one.
+// On row 1 pawns may share a start column: they queue there in file order,
+// first_on naming the first and next_on_start each one's successor. Only the
+// first of a queue can ever move: the rest face the same cells and come after
+// it in the scan.
 static std::uint16_t first_on[board_side * board_side];
 static std::uint16_t next_on_start[sim_max_pawns];
+static_assert(sim_max_pawns < 0xffff, "a pawn's number plus one fits first_on");
 
-// The pawns that can move: only the first of a queue is ever marked.
-static std::uint64_t movable[(sim_max_pawns + 63) / 64];
+// The marks: bit i of marked[i / 64] for pawn i. Bit w of marked_words is
+// set whenever marked[w] holds a mark; it may stay set a while after, which
+// lowest_marked puts right, so that taking a mark away is one store.
+static constexpr std::int32_t mark_words = (sim_max_pawns + 63) / 64;
+static std::uint64_t marked[mark_words];
+static std::uint32_t marked_words;
+static_assert(mark_words <= 32, "one summary word covers every word of marks");
+
+// Stands for no pawn where the lowest of some is asked for.
+static constexpr std::int32_t no_pawn = sim_max_pawns;
 
 static std::int32_t cell(std::int32_t row, std::int32_t col)
 {
     return row * board_side + col;
 }
 
-static void move_pawn(std::int32_t i, std::int32_t row, std::int32_t col)
+static void mark(std::int32_t i)
 {
-    board[cell(pawn_row[i], pawn_col[i])] = EMPTY;
-    pawn_row[i] = row;
-    pawn_col[i] = col;
-    board[cell(row, col)] = PAWN;
+    marked[i / 64] |= std::uint64_t{1} << (i % 64);
+    marked_words |= std::uint32_t{1} << (i / 64);
 }
 
-// The moves a pawn may make (try_capture_left, try_capture_right,
-// try_step_forward), in the order it prefers them, and the column each goes
-// to. The only statement of the preference: every move the game makes is the
-// first of these that next_move finds allowed.
-enum class Move : std::int8_t { capture_left = -1, step = 0, capture_right = 1, none = 2 };
-constexpr Move preference[] = {Move::capture_left, Move::capture_right, Move::step};
-
-// The move rule: a capture needs an enemy on the diagonal cell ahead; a step
-// needs a row ahead of the pawn's row and nothing on the cell ahead.
-static bool allows(Move move, std::uint8_t target, std::int32_t row)
+static void unmark(std::int32_t i)
 {
-    return move == Move::step ? row < n && target == EMPTY : target == ENEMY;
+    marked[i / 64] &= ~(std::uint64_t{1} << (i % 64));
 }
 
-// The cell straight ahead of pawn i; a move goes to the one `move` beside it.
-static const std::uint8_t* ahead_of(std::int32_t i)
+// The lowest-numbered marked pawn, or no_pawn when none is marked.
+static std::int32_t lowest_marked()
 {
-    return &board[cell(pawn_row[i] + 1, pawn_col[i])];
+    for (; marked_words != 0; marked_words &= marked_words - 1) {
+        const int word = std::countr_zero(marked_words);
+        if (marked[word] != 0)
+            return word * 64 + std::countr_zero(marked[word]);
+    }
+    return no_pawn;
 }
 
-// The move pawn i makes next, if any: the first its preference allows.
-static Move next_move(std::int32_t i)
+// The moves a pawn may make, in the order it prefers them (take left, take
+// right, step): each goes to the cell `beside` columns from the one straight
+// ahead, and needs that cell to hold `needs`. The only statement of the move
+// rule and of the preference.
+//
+// A step needs a row ahead too; every pawn in play has one, since the game
+// ends as soon as a pawn reaches row n.
+struct Move {
+    std::int32_t beside;
+    Cell_state needs;
+};
+constexpr Move preference[] = {{-1, ENEMY}, {+1, ENEMY}, {0, EMPTY}};
+
+// The cell the pawn on `from` moves to, or -1 when it cannot move.
+static std::int32_t destination(std::int32_t from)
 {
-    const std::uint8_t* const ahead = ahead_of(i);
+    const std::int32_t ahead = from + board_side;
     for (const Move move : preference)
-        if (allows(move, ahead[static_cast<std::int32_t>(move)], pawn_row[i]))
-            return move;
-    return Move::none;
+        if (board[ahead + move.beside] == move.needs)
+            return ahead + move.beside;
+    return -1;
 }
 
-static void make(std::int32_t i, Move move)
+// Reports a move to the tests' watch, in the builds that have one.
+static void moved([[maybe_unused]] std::int32_t pawn, [[maybe_unused]] std::int32_t to)
 {
-    move_pawn(i, pawn_row[i] + 1, pawn_col[i] + static_cast<std::int32_t>(move));
+#ifdef WATCH_MOVES
+    watch_move(pawn, {to / board_side, to % board_side});
+#endif
+}
+
+// Takes pawn i off cell `from`, which turns EMPTY. Returns the pawn that may
+// be able to move now because of it, or -1: on row 1 the next pawn of the
+// queue, which stands on `from` now; past row 1 the pawn straight behind.
+static std::int32_t leave(std::int32_t i, std::int32_t from)
+{
+    board[from] = EMPTY;
+    if (from < cell(2, 0)) {
+        first_on[from] = next_on_start[i];
+        return first_on[from] - 1;
+    }
+    first_on[from] = 0;
+    return first_on[from - board_side] - 1;
+}
+
+// Puts pawn i on cell `to`.
+static void enter(std::int32_t i, std::int32_t to)
+{
+    board[to] = PAWN;
+    pawn_cell[i] = to;
+    first_on[to] = static_cast<std::uint16_t>(i + 1);
+    moved(i, to);
 }
 
 void place_pawn(std::int32_t col)
@@ -91,8 +160,7 @@ void place_pawn(std::int32_t col)
     if (!on_board(1, col, n, m))
         return;
     board[cell(1, col)] = PAWN;
-    pawn_row[pawn_count] = 1;
-    pawn_col[pawn_count] = col;
+    pawn_cell[pawn_count] = cell(1, col);
     ++pawn_count;
 }
 
@@ -102,90 +170,182 @@ void place_enemy(std::int32_t row, std::int32_t col)
         board[cell(row, col)] = ENEMY;
 }
 
-// Marks whether the pawn listed as `listed` (number plus one) can move.
-static void refresh(std::uint16_t listed)
+// Queues the pawns on their start cells and marks the first of each queue.
+static void start_queues()
 {
-    if (listed == 0)
-        return;
-    const std::int32_t i = listed - 1;
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if (next_move(i) != Move::none) {
-        movable[i / 64] |= bit;
-        lowest_word = std::min(lowest_word, i / 64);
-    } else
-        movable[i / 64] &= ~bit;
-}
-
-static std::int32_t lowest_movable()
-{
-    for (; lowest_word * 64 < pawn_count; ++lowest_word)
-        if (movable[lowest_word] != 0)
-            return lowest_word * 64 + std::countr_zero(movable[lowest_word]);
-    return -1;
-}
-
-// A move changes two cells: the one left, now EMPTY, and the one entered, now
-// PAWN. Only pawns one row behind a changed cell can gain or lose a move: the
-// pawn straight behind the cell left may now step, the first in the queue on a
-// start cell left must look again, and the pawns diagonally behind a captured
-// enemy lose that capture.
-static void after_move(std::int32_t i, std::int32_t row, std::int32_t col)
-{
-    const std::int32_t new_col = pawn_col[i];
-    if (row == 1) {
-        first_on[cell(1, col)] = next_on_start[i];
-        refresh(first_on[cell(1, col)]);
-    } else {
-        first_on[cell(row, col)] = 0;
-        refresh(first_on[cell(row - 1, col)]);
+    for (std::int32_t i = pawn_count - 1; i >= 0; --i) {
+        next_on_start[i] = first_on[pawn_cell[i]];
+        first_on[pawn_cell[i]] = static_cast<std::uint16_t>(i + 1);
     }
-    first_on[cell(pawn_row[i], new_col)] = static_cast<std::uint16_t>(i + 1);
-    if (new_col != col) {
-        refresh(first_on[cell(row, new_col - 1)]);
-        refresh(first_on[cell(row, new_col + 1)]);
-    }
-    refresh(static_cast<std::uint16_t>(i + 1));
+    for (std::int32_t col = 1; col <= m; ++col)
+        if (first_on[cell(1, col)] != 0)
+            mark(first_on[cell(1, col)] - 1);
 }
 
-// After a step the pawn stays the lowest-numbered one that can move, unless the
-// pawn it left behind is lower: the cells it walks through had no one behind
-// them, and a cell it enters turns from EMPTY to PAWN, which opens no move.
-// So while only a step is open to it, it takes all those steps at once.
-static void walk_on(std::int32_t i, std::int32_t row, std::int32_t col)
+// Whether the move the pawn on `from` makes is the step: destination's rule,
+// with no branch a cell, for the walk.
+static bool steps(std::int32_t from)
 {
-    const std::uint16_t behind = row > 1 ? first_on[cell(row - 1, col)] : 0;
-    if (behind != 0 && behind - 1 < i)
-        return;
-    while (next_move(i) == Move::step)
-        make(i, Move::step);
+    const std::int32_t ahead = from + board_side;
+    bool before_step = false;
+    for (const Move move : preference) {
+        const bool allowed = board[ahead + move.beside] == move.needs;
+        if (move.beside == 0)
+            return allowed & !before_step;
+        before_step |= allowed;
+    }
+    return false;
 }
 
+// Pawn i on `to`, whose move is a step, takes it, and every step after it
+// while its move is one more step. Those steps free no pawn that is not free
+// already, since the cell each leaves has behind it the one it left before.
+// Returns true when the pawn reaches row n on the way.
+static bool walk_on(std::int32_t i, std::int32_t& to)
+{
+    const std::int32_t goal_row = cell(n, 0);
+    do {
+        moved(i, to);
+        to += board_side;
+        if (to >= goal_row)
+            return moved(i, to), true;
+    } while (steps(to));
+    return false;
+}
+
+// The turns. The pawn tried, `mover`, is the lowest that may be able to
+// move, so when it can, its move is the turn's. What makes it so, true at the
+// top of the loop below (then the mover stands on `at`, going to `to`):
+//   1. Every pawn that can move, but the mover, is marked.
+//   2. No pawn below the mover can move.
+//   3. `lowest` is the lowest marked pawn; when `from_marks`, it is the mover.
+// A move of pawn i from cell `from` to cell `to` changes those two cells
+// only, and only a pawn one row behind a changed cell can gain a move: `to`
+// turns from EMPTY or ENEMY to PAWN, which opens no move, and `from` turns
+// EMPTY, which frees the pawn behind it to step (on row 1 the next pawn of
+// the queue, standing on `from` now, may move). That one pawn is all the
+// move can free:
+//   - below i, it moves next, since no pawn below i could move before; i is
+//     marked, for later. Its move is the step into `from`: its takes were
+//     closed before, and a take never opens.
+//   - above i, while i moves on, it is marked; once i stops, it moves next if
+//     it is below every mark: the queue behind a pawn that stops follows it.
+// A pawn that loses a move (one diagonally behind a taken enemy) keeps its
+// mark until it is tried; a mark is taken away when its pawn is tried and
+// cannot move.
 bool play_moves()
 {
     if (pawn_count == 0)
         return false;
     if (n == 1)
         return true;
-    for (std::int32_t i = pawn_count - 1; i >= 0; --i) {
-        next_on_start[i] = first_on[cell(1, pawn_col[i])];
-        first_on[cell(1, pawn_col[i])] = static_cast<std::uint16_t>(i + 1);
+    start_queues();
+    const std::int32_t goal_row = cell(n, 0);
+    std::int32_t lowest = lowest_marked();
+    // The mover stands on `at` and goes to `to`.
+    std::int32_t mover = no_pawn, at = 0, to = -1;
+    bool from_marks = true;
+    // Makes the lowest marked pawn that can move the mover, taking away the
+    // marks of those below it that cannot. False when no pawn can move.
+    const auto take_marked = [&]() {
+        for (; lowest != no_pawn; lowest = lowest_marked()) {
+            at = pawn_cell[lowest];
+            to = destination(at);
+            if (to >= 0) {
+                mover = lowest;
+                from_marks = true;
+                return true;
+            }
+            unmark(lowest);
+        }
+        return false;
+    };
+    if (!take_marked())
+        return false;
+    for (;;) {
+        if (to >= goal_row)
+            return moved(mover, to), true;
+        const std::int32_t from = at;
+        std::int32_t freed = leave(mover, from);
+        if (freed >= 0 && freed < mover) {
+            enter(mover, to);
+            if (!from_marks && destination(to) >= 0) {
+                mark(mover);
+                lowest = std::min(lowest, mover);
+            }
+            mover = freed;
+            from_marks = false;
+            at = from - board_side;
+            to = from;
+            continue;
+        }
+        std::int32_t next = destination(to);
+        if (to == from + board_side && next == to + board_side) {
+            if (walk_on(mover, to))
+                return true;
+            next = destination(to);
+        }
+        enter(mover, to);
+        if (next < 0) {
+            if (from_marks) {
+                unmark(mover);
+                lowest = lowest_marked();
+            }
+            // The queue behind follows: pawn after pawn steps into the cell
+            // the one ahead of it left (and walks on, if a step is all it can
+            // do), while each then stops and the one it frees stands behind
+            // it below every mark. Only a pawn that could move on, but frees
+            // a lower one that goes first, is marked.
+            std::int32_t ahead = from;
+            for (; freed >= 0 && freed < lowest && ahead >= cell(2, 0); ahead = at) {
+                mover = freed;
+                from_marks = false;
+                at = ahead - board_side;
+                freed = leave(mover, at);
+                to = ahead;
+                next = destination(to);
+                if (freed >= 0 && freed < mover) {
+                    // The one behind is lower still, and goes first.
+                    enter(mover, to);
+                    if (next >= 0) {
+                        mark(mover);
+                        lowest = std::min(lowest, mover);
+                    }
+                    continue;
+                }
+                if (next == to + board_side) {
+                    if (walk_on(mover, to))
+                        return true;
+                    next = destination(to);
+                }
+                enter(mover, to);
+                if (next >= 0)
+                    break;
+            }
+            if (next < 0) {
+                // On row 1 the pawn freed is the next of a queue, on the
+                // cell the last to move left.
+                if (freed >= 0 && freed < lowest) {
+                    mover = freed;
+                    from_marks = false;
+                    at = ahead;
+                    to = destination(at);
+                    if (to >= 0)
+                        continue;
+                } else if (freed >= 0)
+                    mark(freed);
+                if (!take_marked())
+                    return false;
+                continue;
+            }
+        }
+        if (freed >= 0) {
+            mark(freed);
+            lowest = std::min(lowest, freed);
+        }
+        at = to;
+        to = next;
     }
-    for (std::int32_t col = 1; col <= m; ++col)
-        refresh(first_on[cell(1, col)]);
-
-    for (std::int32_t i; (i = lowest_movable()) >= 0;) {
-        const std::int32_t row = pawn_row[i];
-        const std::int32_t col = pawn_col[i];
-        // A pawn is marked movable only while next_move finds it a move.
-        const Move move = next_move(i);
-        make(i, move);
-        if (move == Move::step)
-            walk_on(i, row, col);
-        if (pawn_row[i] == n)
-            return true;
-        after_move(i, row, col);
-    }
-    return false;
 }
 
 void new_game(std::int32_t rows, std::int32_t cols)
@@ -193,8 +353,8 @@ void new_game(std::int32_t rows, std::int32_t cols)
     const std::size_t used = static_cast<std::size_t>(rows_used + 2) * board_side;
     std::memset(board, 0, used * sizeof board[0]);
     std::memset(first_on, 0, used * sizeof first_on[0]);
-    std::memset(movable, 0, sizeof movable);
-    lowest_word = 0;
+    std::memset(marked, 0, sizeof marked);
+    marked_words = 0;
     n = rows;
     m = cols;
     rows_used = std::clamp(rows, 0, sim_max_side);
@@ -208,5 +368,5 @@ std::int32_t pawns_in_play()
 
 Pawn_place pawn_place(std::int32_t i)
 {
-    return {pawn_row[i], pawn_col[i]};
+    return {pawn_cell[i] / board_side, pawn_cell[i] % board_side};
 }

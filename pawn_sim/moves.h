@@ -27,3 +27,9 @@ struct Pawn_place {
 };
 std::int32_t pawns_in_play();
 Pawn_place pawn_place(std::int32_t i);
+
+#ifdef WATCH_MOVES
+// Built with WATCH_MOVES (for the tests only), the game calls this after
+// each move it makes, with the pawn and where it went; the caller defines it.
+void watch_move(std::int32_t pawn, Pawn_place to);
+#endif

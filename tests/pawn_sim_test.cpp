@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "boards.h"
 #include "literal_sim.h"
@@ -11,30 +13,78 @@
 
 namespace {
 
-// What differs between the game and the literal one on a board: empty when
-// they agree. The game stops at the first pawn on the last row, so the final
-// places are compared only when no pawn gets there.
-std::string game_difference(const Board& b, Literal_result& expected)
+// The literal game, played beside the game a move at a time: each move the
+// game reports (watch_move) must be the literal game's next turn.
+struct Beside {
+    Literal_game literal;
+    long long moves = 0;
+    std::string wrong;
+};
+Beside beside;
+
+std::string place_text(std::pair<int, int> place)
 {
-    literal_sim(b, expected);
-    in_process::set_up_game(b);
-    const bool yes = play_moves();
-    if (yes != expected.yes)
-        return std::string("the game says ") + (yes ? "YES" : "NO") + ", the literal one the other";
-    for (int i = 0; !yes && i < pawns_in_play(); ++i) {
-        const auto [row, col] = expected.pawns[static_cast<std::size_t>(i)];
-        if (!(pawn_place(i) == Pawn_place{row, col}))
-            return "pawn " + std::to_string(i) + " ends on (" + std::to_string(pawn_place(i).row) + ", " +
-                   std::to_string(pawn_place(i).col) + "), in the literal game on (" + std::to_string(row) + ", " +
-                   std::to_string(col) + ")";
-    }
-    return "";
+    std::string text = "(";
+    text += std::to_string(place.first);
+    text += ", ";
+    text += std::to_string(place.second);
+    text += ")";
+    return text;
 }
 
+}  // namespace
+
+void watch_move(std::int32_t pawn, Pawn_place to)
+{
+    if (!beside.wrong.empty())
+        return;
+    const int expected = beside.literal.turn();
+    ++beside.moves;
+    if (expected == pawn && beside.literal.place(expected) == std::pair{to.row, to.col})
+        return;
+    std::string& wrong = beside.wrong;
+    wrong = "move " + std::to_string(beside.moves) + ": the game moves pawn " + std::to_string(pawn);
+    wrong += " to " + place_text({to.row, to.col}) + ", the literal game ";
+    wrong += expected < 0 ? "none"
+                          : "pawn " + std::to_string(expected) + " to " + place_text(beside.literal.place(expected));
+}
+
+namespace {
+
+bool pawn_on_last_row(const Literal_game& game)
+{
+    for (int i = 0; i < game.pawns(); ++i)
+        if (game.place(i).first == game.rows())
+            return true;
+    return false;
+}
+
+// What differs between the game and the literal one on a board, played side
+// by side: empty when they agree. The game stops at the first pawn on the
+// last row, so the final places are compared only when no pawn gets there.
 std::string game_difference(const Board& b)
 {
-    Literal_result expected;
-    return game_difference(b, expected);
+    beside.literal.start(b);
+    beside.moves = 0;
+    beside.wrong.clear();
+    in_process::set_up_game(b);
+    const bool yes = play_moves();
+    if (!beside.wrong.empty())
+        return beside.wrong;
+    if (yes)
+        return pawn_on_last_row(beside.literal) ? ""
+                                                : "the game says YES after " + std::to_string(beside.moves) +
+                                                      " moves, the literal one has no pawn on the last row";
+    if (const int more = beside.literal.turn(); more >= 0)
+        return "the game stops after " + std::to_string(beside.moves) + " moves, the literal one moves pawn " +
+               std::to_string(more) + " to " + place_text(beside.literal.place(more));
+    if (pawn_on_last_row(beside.literal))
+        return "the game says NO, the literal one YES";
+    for (int i = 0; i < pawns_in_play(); ++i)
+        if (!(pawn_place(i) == Pawn_place{beside.literal.place(i).first, beside.literal.place(i).second}))
+            return "pawn " + std::to_string(i) + " ends on " + place_text({pawn_place(i).row, pawn_place(i).col}) +
+                   ", in the literal game on " + place_text(beside.literal.place(i));
+    return "";
 }
 
 // Random boards of each size: many small ones, and fewer larger ones.
@@ -63,9 +113,7 @@ TEST(PawnSim, AgreesWithPlainGameOnRandomBoards)
 // up to 4 x 4 in the release build, smaller under the sanitizers.
 TEST(PawnSim, AgreesWithPlainGameOnEverySmallBoard)
 {
-    Literal_result expected;
-    const Board_sweep sweep = for_each_small_board(
-        EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS, [&expected](const Board& b) { return game_difference(b, expected); });
+    const Board_sweep sweep = for_each_small_board(EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS, game_difference);
     ASSERT_EQ(sweep.failure, "");
     EXPECT_EQ(sweep.boards, small_board_count(EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS));
     std::printf("%lld boards\n", sweep.boards);
@@ -88,6 +136,43 @@ TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
                     b.enemies.emplace_back(r, c);
         ASSERT_EQ(game_difference(b), "") << board_text(b);
     }
+}
+
+// The boards built against the game's marks and queues, with the pawns in
+// the order built, in reverse and shuffled: at the largest size, and at
+// small ones where the queues are short and the columns few.
+TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
+{
+    struct Shape {
+        const char* name;
+        Board (*make)(int side, int queue, int pawns);
+    };
+    const Shape shapes[] = {{"held queues", held_queues},
+                            {"zigzag takers", zigzag_takers},
+                            {"queues taking in turn", queues_taking_in_turn}};
+    const char* const orders[] = {"as built", "reversed", "shuffled"};
+    struct Scope {
+        int side, queue, pawns;
+    };
+    const Scope scopes[] = {
+        {sim_max_side, 14, sim_max_pawns}, {40, 5, 200}, {17, 3, 60}, {9, 2, 30}, {5, 1, 12}, {4, 2, 8}};
+    std::mt19937 rng(19);
+    long long boards = 0, moves = 0;
+    for (const Scope& scope : scopes)
+        for (const Shape& shape : shapes)
+            for (const char* order : orders) {
+                Board b = shape.make(scope.side, scope.queue, scope.pawns);
+                if (order == orders[1])
+                    std::reverse(b.pawns.begin(), b.pawns.end());
+                if (order == orders[2])
+                    std::shuffle(b.pawns.begin(), b.pawns.end(), rng);
+                ASSERT_EQ(game_difference(b), "")
+                    << shape.name << ", " << order << ", side " << scope.side << ", queues of " << scope.queue;
+                ++boards;
+                moves += beside.moves;
+            }
+    EXPECT_EQ(boards, std::size(scopes) * std::size(shapes) * std::size(orders));
+    std::printf("%lld moves\n", moves);
 }
 
 TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)

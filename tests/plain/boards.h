@@ -114,3 +114,63 @@ inline Board random_board(std::mt19937& rng, int max_side, int max_pawns)
         b.enemies.push_back(b.enemies.front());
     return b;
 }
+
+// Boards built against pawn_sim's game, on a side x side board with at most
+// `pawns` pawns, queues of `queue` pawns on a start cell: the tests play them
+// beside the literal game, with the pawns in other orders too.
+
+// Queues held on row 2 until the pawn beside each, numbered above every pawn
+// of every queue, takes the enemy on row 3 in front of it; the queue then
+// follows that pawn up its column, which an enemy on the last row closes.
+// Columns in threes: the queue's, the taker's, one left free.
+inline Board held_queues(int side, int queue, int pawns)
+{
+    Board b;
+    b.n = b.m = side;
+    std::vector<int> takers;
+    for (int c = 1; c + 1 <= side; c += 3) {
+        b.pawns.insert(b.pawns.end(), static_cast<std::size_t>(queue), c);
+        takers.push_back(c + 1);
+        b.enemies.emplace_back(std::min(3, side), c);
+        b.enemies.emplace_back(side, c);
+    }
+    b.pawns.insert(b.pawns.end(), takers.begin(), takers.end());
+    b.pawns.resize(std::min(b.pawns.size(), static_cast<std::size_t>(pawns)));
+    return b;
+}
+
+// The same queues and takers, under enemies that zigzag over the queue's
+// column and the taker's: the taker takes at every row, and every second
+// take frees the front of the queue, below it, to follow.
+inline Board zigzag_takers(int side, int queue, int pawns)
+{
+    Board b = held_queues(side, queue, pawns);
+    b.enemies.clear();
+    for (int c = 1; c + 1 <= side; c += 3) {
+        for (int r = 2; r <= side - 2; ++r)
+            b.enemies.emplace_back(r, r % 2 == 0 ? c : c + 1);
+        b.enemies.emplace_back(side, c);
+    }
+    return b;
+}
+
+// Queues on the two columns either side of a column of enemies, listed in
+// turn, `queue` pawns of one and then of the other: their pawns take those
+// enemies in turn, each one row above the last. Columns in fours.
+inline Board queues_taking_in_turn(int side, int queue, int pawns)
+{
+    Board b;
+    b.n = b.m = side;
+    std::vector<int> groups;
+    for (int c = 1; c + 2 <= side; c += 4) {
+        groups.push_back(c);
+        for (int r = 2; r <= side; ++r)
+            b.enemies.emplace_back(r, c + 1);
+    }
+    for (int i = 0; !groups.empty() && i < pawns; ++i) {
+        const int run = i / queue;
+        const int c = groups[static_cast<std::size_t>(run / 2) % groups.size()];
+        b.pawns.push_back(run % 2 == 0 ? c : c + 2);
+    }
+    return b;
+}

@@ -2,63 +2,67 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
-enum : std::int32_t { EMPTY = 0, ENEMY = 1, PAWN = 2 };
+enum : int { EMPTY = 0, ENEMY = 1, PAWN = 2 };
 
 }  // namespace
 
-void literal_sim(const Board& b, Literal_result& result)
+void Literal_game::start(const Board& b)
 {
-    // Rows 0 to n + 1 are all a game looks at. Kept from call to call, so
-    // that a test can play millions of small games.
-    static std::vector<std::int32_t> board;
-    static std::vector<int> row, col;
-    // Cell (r, c) is board[r * side + c], with room for columns 0 to m + 1.
-    // A board with no rows or columns holds no piece.
-    const int side = std::max(b.m, 0) + 2;
-    board.assign(static_cast<std::size_t>(std::max(b.n, 0) + 2) * static_cast<std::size_t>(side), EMPTY);
+    n_ = b.n;
+    // Cell (r, c) is board_[r * side_ + c], with room for columns 0 to m + 1
+    // and rows 0 to n + 1, all a game looks at. A board with no rows or
+    // columns holds no piece.
+    side_ = std::max(b.m, 0) + 2;
+    board_.assign(static_cast<std::size_t>(std::max(b.n, 0) + 2) * static_cast<std::size_t>(side_), EMPTY);
     const int k = static_cast<int>(b.pawns.size());
-    row.assign(static_cast<std::size_t>(k), 0);
-    col.assign(static_cast<std::size_t>(k), 0);
+    row_.assign(static_cast<std::size_t>(k), 0);
+    col_.assign(static_cast<std::size_t>(k), 0);
     for (int i = 0; i < k; ++i) {
-        board[1 * side + b.pawns[i]] = PAWN;
-        row[i] = 1;
-        col[i] = b.pawns[i];
+        board_[1 * side_ + b.pawns[i]] = PAWN;
+        row_[i] = 1;
+        col_[i] = b.pawns[i];
     }
     for (auto [r, c] : b.enemies)
-        board[r * side + c] = ENEMY;
+        board_[r * side_ + c] = ENEMY;
+}
 
+int Literal_game::turn()
+{
     auto move = [&](int i, int r, int c) {
-        board[row[i] * side + col[i]] = EMPTY;
-        row[i] = r;
-        col[i] = c;
-        board[r * side + c] = PAWN;
+        board_[row_[i] * side_ + col_[i]] = EMPTY;
+        row_[i] = r;
+        col_[i] = c;
+        board_[r * side_ + c] = PAWN;
     };
-    bool moved = k >= 1;
-    while (moved) {
-        moved = false;
-        for (int i = 0; i < k && !moved; ++i) {
-            const int r = row[i], c = col[i];
-            moved = true;
-            if (board[(r + 1) * side + c - 1] == ENEMY)
-                move(i, r + 1, c - 1);
-            else if (board[(r + 1) * side + c + 1] == ENEMY)
-                move(i, r + 1, c + 1);
-            else if (r < b.n && board[(r + 1) * side + c] == EMPTY)
-                move(i, r + 1, c);
-            else
-                moved = false;
-        }
+    for (int i = 0; i < pawns(); ++i) {
+        const int r = row_[i], c = col_[i];
+        if (board_[(r + 1) * side_ + c - 1] == ENEMY)
+            move(i, r + 1, c - 1);
+        else if (board_[(r + 1) * side_ + c + 1] == ENEMY)
+            move(i, r + 1, c + 1);
+        else if (r < n_ && board_[(r + 1) * side_ + c] == EMPTY)
+            move(i, r + 1, c);
+        else
+            continue;
+        return i;
     }
+    return -1;
+}
 
+void literal_sim(const Board& b, Literal_result& result)
+{
+    static Literal_game game;
+    game.start(b);
+    while (game.turn() >= 0) {
+    }
     result.yes = false;
     result.pawns.clear();
-    for (int i = 0; i < k; ++i) {
-        result.yes = result.yes || row[i] == b.n;
-        result.pawns.emplace_back(row[i], col[i]);
+    for (int i = 0; i < game.pawns(); ++i) {
+        result.yes = result.yes || game.place(i).first == b.n;
+        result.pawns.push_back(game.place(i));
     }
 }
 
