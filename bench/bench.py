@@ -79,20 +79,6 @@ def all_enemies(rng):
     return pawns_text(198, 198, pawns, enemies)
 
 
-def zigzag_takers(rng):
-    """198 x 198, columns in threes: a queue of 14 pawns, and beside it a pawn
-    numbered above every queue that takes up a zigzag of enemies over the two
-    columns; every second take frees the front of the queue, below it, and the
-    queue follows it pawn after pawn. Built against the game's marks and
-    queues, the costliest board found for it."""
-    queues, takers, enemies = [], [], []
-    for c in range(1, 198, 3):
-        queues += [c] * 14
-        takers.append(c + 1)
-        enemies += [(r, c if r % 2 == 0 else c + 1) for r in range(2, 197)] + [(198, c)]
-    return pawns_text(198, 198, queues + takers, enemies)
-
-
 def tasks_text(requirements, rewards, level=0):
     lines = [f"{len(requirements)} {level}"] + [f"{r} {w}" for r, w in zip(requirements, rewards)]
     return "\n".join(lines) + "\n"
@@ -288,6 +274,20 @@ def zigzag_taker(rng, side=198, pawns=1000):
     return pawns_text(side, side, columns, enemies)
 
 
+def zigzag_takers(rng):
+    """198 x 198, columns in threes: a queue of 14 pawns, and beside it a pawn
+    numbered above every queue that takes up a zigzag of enemies over the two
+    columns; every second take frees the front of the queue, below it, and the
+    queue follows it pawn after pawn. Built against the game's marks and
+    queues, the costliest board found for it."""
+    queues, takers, enemies = [], [], []
+    for c in range(1, 198, 3):
+        queues += [c] * 14
+        takers.append(c + 1)
+        enemies += [(r, c if r % 2 == 0 else c + 1) for r in range(2, 197)] + [(198, c)]
+    return pawns_text(198, 198, queues + takers, enemies)
+
+
 def enemies_repeated(rng, pairs=198 * 198):
     """held_at_row_two with its enemies listed again and again, up to `pairs`
     pairs: pawn_sim allows any number; each pair past the first of its cell
@@ -400,6 +400,7 @@ PAWN_SIM_AGAINST = [
     ("held at row 2", held_at_row_two),
     ("take in turn", lambda rng: held_at_row_two(rng, queue_by_queue=True)),
     ("zigzag taker", zigzag_taker),
+    ("zigzag takers in threes", zigzag_takers),
     ("enemies repeated", enemies_repeated),
 ]
 
@@ -722,8 +723,7 @@ def main():
     rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], sim_target(name),
                  plain_pawns("pawn_sim"), read_pawns)
              for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
-                                ("dense field", dense_field), ("all enemies", all_enemies),
-                                ("zigzag takers", zigzag_takers)]]
+                                ("dense field", dense_field), ("all enemies", all_enemies)]]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
                  [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")]),
                                          ("portable", [tool("task_count_portable")])], kind)
