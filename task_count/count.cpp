@@ -1,34 +1,49 @@
 // The count of tasks taken, from tasks in file order.
 //
-// The count takes the tasks in order of requirement until one is out of
-// reach, and puts in order only the tasks it looks into. It cuts the range of
-// the requirements into bands, at most one per 32 tasks and at most 512, and
-// each band into up to 32 parts:
+// Terms, each with this one meaning:
+// - key: a requirement as an unsigned 64-bit number in the same order.
+// - range: the keys from the least to the greatest.
+// - band: one of up to Bands::max_count equal spans of the range; every key
+//   of a band is below every key of the next.
+// - place: where a task stands in entries, 1 to count.
+// - record: a task's key beside its reward, copied to be sorted.
+// - digit: a run of bits of a key's offset within its band, what one
+//   counting sort of the radix sort orders by.
+// - level: the starting level, then the level after the tasks taken so far.
+// - magnitudes: the sum of the absolute values of a band's rewards.
+// - unreached: a band whose least key lies above the level it starts at;
+//   the count ends there.
+// - taken whole: a band that no order of its tasks could stop: the level
+//   reaches its greatest key and can neither fall below it nor pass the
+//   greatest 64-bit value on the way.
+// - looked into: a band neither unreached nor taken whole.
 //
-// 1. add_up_bands: one pass counts each part's tasks and sums each band's
-//    rewards.
-// 2. plan: the level before each band is known before any task is ordered,
-//    since it is a sum modulo 2^64, alike in any order. A band that level
-//    cannot reach ends the count; a band that no order of its tasks could
-//    stop (takes_whole) is taken whole; every other band is looked into, and
-//    each of its parts gets a slice of `places`.
+// The count takes the tasks in order of key until one is out of reach, and
+// sorts only the tasks of the bands it looks into:
+//
+// 1. add_up_bands: one pass counts each band's tasks and sums their rewards
+//    and magnitudes.
+// 2. plan_bands: the level each band starts at is known before any task is
+//    ordered, since it is a sum modulo 2^64, alike in any order. From it the
+//    plan finds the first band unreached and marks each band before it taken
+//    whole or looked into.
 // 3. gather: where any band is looked into, one pass writes the places of
-//    the tasks looked into to their parts' slices of `places`, in file order,
-//    and those of the others past them, over each other.
-// 4. The walk: a band taken whole adds its sums; a band looked into has each
-//    part ordered and taken task by task (take_part) until one is out of
-//    reach.
+//    its tasks together, band by band, in file order.
+// 4. The walk, band by band: one taken whole adds its sums; one looked into
+//    has its records copied, sorted (radix_sort.h) and taken one by one
+//    until one is out of reach.
 //
-// Cost: two passes over the tasks, then the sort of what is looked into.
-// Checked against the exchange sort of neighbours and the one-by-one count
-// in tests/tasks_test.cpp. docs/how-it-works.md tells why it is built so.
+// Cost, whatever the input: two passes over the tasks, then a copy and the
+// sort of the records of each band looked into, as radix_sort.h bounds it;
+// the bands' keys differ in their lowest Bands::shift bits only. Checked
+// against the exchange sort of neighbours and the one-by-one count in
+// tests/tasks_test.cpp; docs/how-it-works.md tells why it is built so.
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <numeric>
-#include <utility>
 
+#include "radix_sort.h"
 #include "task_storage.h"
 #include "tasks.h"
 
@@ -38,34 +53,12 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
     return total < sum ? unknown_sum : total;
 }
 
-// The bands and their parts: the parts cut the same range 1 << part_bits
-// times finer, or as finely as the keys go.
-struct Band_plan {
-    Band_slices bands;
-    Part_slices parts;
-    int parts_per_band_bits;
-
-    Band_plan(const Key_range& keys, int bits)
-        : bands(keys, bits),
-          parts(keys, bits + part_bits),
-          parts_per_band_bits(bands.shift - parts.shift)
-    {
-    }
-
-    std::uint32_t band_of_part(std::uint32_t part) const { return part >> parts_per_band_bits; }
-    // Band b's parts are [first_part(b), end_part(b)).
-    std::uint32_t first_part(std::uint32_t b) const { return b << parts_per_band_bits; }
-    std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
-};
-
-static void add_up_bands(std::uint32_t count, const Band_plan& plan)
+static void add_up_bands(std::uint32_t count, const Bands& cut)
 {
-    std::fill_n(bands, plan.bands.count, Band{});
-    std::fill_n(part_fill, plan.parts.count, 0);
+    std::fill_n(bands, cut.count, Band{});
     for (std::uint32_t i = 1; i <= count; ++i) {
-        const std::uint32_t p = plan.parts.of(sort_key(entries[i]));
-        ++part_fill[p];
-        Band& band = bands[plan.band_of_part(p)];
+        Band& band = bands[cut.of(sort_key(entries[i]))];
+        ++band.size;
         const std::int64_t reward = entries[i].reward;
         // A choice g++ makes a conditional move, not a branch: the rewards'
         // signs follow no pattern a branch could learn.
@@ -76,58 +69,69 @@ static void add_up_bands(std::uint32_t count, const Band_plan& plan)
     }
 }
 
-// Whether the level takes every task of a band whose requirements are at
-// most `highest`, whatever their order: on the way it can neither fall below
+// Whether the level takes every task of a band whose greatest key is that of
+// `highest`, whatever their order: on the way it can neither fall below
 // `highest` nor rise past the greatest 64-bit value, so it never wraps. A
-// sufficient test, not an exact one: below 2^63 the magnitudes bound the
-// net, so the sum of the gains and that of the losses follow from the two.
+// sufficient test, not an exact one: while the magnitudes are below 2^63
+// they bound the net, so the sum of the gains and that of the losses follow
+// from the two.
 static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& band)
 {
     if (band.magnitudes > static_cast<std::uint64_t>(INT64_MAX) || level < highest)
         return false;
     const std::uint64_t gains = (band.magnitudes + band.net) / 2;
     const std::uint64_t losses = (band.magnitudes - band.net) / 2;
-    const std::uint64_t room_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
-    const std::uint64_t room_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
-    return losses <= room_down && gains <= room_up;
+    const std::uint64_t slack_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
+    const std::uint64_t slack_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
+    return losses <= slack_down && gains <= slack_up;
 }
 
-// Marks the bands the walk looks into, from the starting level, and gives
-// each part of them its slice of places, in band order; returns the band the
-// walk cannot reach (plan.bands.count when it reaches them all) and, in
-// `looked`, how many places the slices hold.
-static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, std::uint32_t& looked)
+// What the plan finds: the first band unreached (cut.count when there is
+// none), how many tasks the bands looked into hold, and the least and the
+// greatest key those bands can hold.
+struct Plan {
+    std::uint32_t unreached = 0, looked = 0;
+    std::uint64_t low = ~std::uint64_t{0}, high = 0;
+};
+
+// Marks the bands the walk looks into, from the starting level.
+static Plan plan_bands(std::int64_t level, const Bands& cut)
 {
-    looked = 0;
-    for (std::uint32_t b = 0; b < plan.bands.count; ++b) {
+    Plan plan;
+    for (std::uint32_t b = 0; b < cut.count; ++b) {
         Band& band = bands[b];
-        band.size = std::accumulate(part_fill + plan.first_part(b), part_fill + plan.end_part(b), 0u);
         if (band.size == 0)
             continue;
-        if (level < requirement_of_key(plan.bands.lowest(b)))
-            return b;
-        band.looked_into = !takes_whole(level, requirement_of_key(plan.bands.highest(b)), band);
-        if (band.looked_into)
-            for (std::uint32_t p = plan.first_part(b); p < plan.end_part(b); ++p)
-                looked += std::exchange(part_fill[p], looked);
+        if (level < requirement_of_key(cut.lowest(b))) {
+            plan.unreached = b;
+            return plan;
+        }
+        band.looked_into = !takes_whole(level, requirement_of_key(cut.highest(b)), band);
+        if (band.looked_into) {
+            plan.looked += band.size;
+            plan.low = std::min(plan.low, cut.lowest(b));
+            plan.high = cut.highest(b);
+        }
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
     }
-    return plan.bands.count;
+    plan.unreached = cut.count;
+    return plan;
 }
 
-// Writes the place of every task, in file order: those of the bands looked
-// into to their parts' slices. Without a test on the task: which ones the
-// walk looks into is as random as the file's order. The parts of the other
-// bands all write from `looked` on, over each other, where nothing reads
-// them: at most as many places as the largest of them holds, so a run that
-// looks into few tasks touches few fresh pages.
-static void gather(std::uint32_t count, const Band_plan& plan, std::uint32_t unreached, std::uint32_t looked)
+// Copies the tasks of the bands looked into together, in file order, and
+// sorts them; returns the array that holds them sorted. The copy has no
+// branch: every task is written, and the next one goes past it only if its
+// band is looked into, which is as random as the file's order.
+static const Entry* sort_looked_into(std::uint32_t count, const Bands& cut, const Plan& plan)
 {
-    for (std::uint32_t b = 0; b < plan.bands.count; ++b)
-        if (b >= unreached || !bands[b].looked_into)
-            std::fill(part_fill + plan.first_part(b), part_fill + plan.end_part(b), looked);
-    for (std::uint32_t i = 1; i <= count; ++i)
-        places[part_fill[plan.parts.of(sort_key(entries[i]))]++] = i;
+    std::uint32_t looked = 0;
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        looked_into[looked] = entries[i];
+        looked += bands[cut.of(sort_key(entries[i]))].looked_into;
+    }
+    // The entries are copied: they serve as the sort's second array.
+    return radix_sort(looked_into, entries + 1, looked, plan.low, static_cast<int>(std::bit_width(plan.high - plan.low)),
+                      digit_counters);
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)
@@ -135,30 +139,25 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     if (count < 1 || keys.sorted)
         return count_taken_as_they_stand(level, count);
     const auto total = static_cast<std::uint32_t>(count);
-    const Band_plan plan(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
-    add_up_bands(total, plan);
-    std::uint32_t looked = 0;
-    const std::uint32_t unreached = plan_bands(level, plan, looked);
-    if (looked > 0)
-        gather(total, plan, unreached, looked);
+    const Bands cut(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
+    add_up_bands(total, cut);
+    const Plan plan = plan_bands(level, cut);
+    const Entry* sorted = plan.looked > 0 ? sort_looked_into(total, cut, plan) : nullptr;
 
     std::uint32_t solved = 0;
-    for (std::uint32_t b = 0, slice = 0; b < unreached; ++b) {
+    for (std::uint32_t b = 0; b < plan.unreached; ++b) {
         const Band& band = bands[b];
         if (!band.looked_into) {
             solved += band.size;
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // Each part's slice now ends where its next free place is.
-        for (std::uint32_t p = plan.first_part(b), from = slice; p < plan.end_part(b); from = part_fill[p++]) {
-            const std::uint32_t size = part_fill[p] - from;
-            const std::uint32_t taken = take_part(places + from, size, level);
-            solved += taken;
-            if (taken < size)
-                return static_cast<std::int32_t>(solved);
-        }
-        slice += band.size;
+        // The sorted tasks stand band after band.
+        const std::uint32_t taken = take_sorted(sorted, band.size, level);
+        solved += taken;
+        if (taken < band.size)
+            break;
+        sorted += band.size;
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -1,159 +1,119 @@
 #pragma once
-// A stable radix sort by 64-bit keys, over any kind of item.
+// A stable sort of tasks by key: an LSD radix sort, or an insertion sort
+// where that costs less.
 //
-// radix_sort is an MSD radix sort: a counting sort (distribute) by the
-// leading bits of each key's distance from the least into the second array,
-// then the same on each digit's items, from the array they stand in into the
-// other, so that no pass copies back. Items already in order are left as
-// they stand; a few are handed to the order's own sort_few. Where the order
-// allows it and the keys lie within 2^digit_bits blocks of 2^digit_bits, an
-// LSD radix sort of two counting sorts (the key's lowest digit, then its
-// block counted from the least key's) orders them whole instead.
+// The keys sorted differ from `base`, the least, by less than 2^width. The
+// LSD radix sort cuts that offset into digits, lowest first, and runs one
+// counting sort a digit, from one array into the other. One pass over the
+// tasks finds every digit's counts; a digit that is the same in every task
+// is not sorted by.
 //
-// Cost: a pass to find the key range, then two reads and a move of each item
-// per distribution (each digit's items are distributed again while their
-// keys differ, at most 64 / digit_bits times deep), or, in the two-pass
-// case, whose counts the range pass finds, a read and a move of each item
-// twice.
-// Stable: equal keys keep their order, as the exchange sort of neighbours
-// leaves them. Checked against that exchange sort (plain::exchange_sort) in
-// tests/tasks_test.cpp.
+// Cost, whatever the keys' pattern: sort_plan picks the digits' number and
+// width that cost least for the number of tasks and the width, and the
+// insertion sort instead where even its worst case costs less. A counting
+// sort costs about 13 instructions a task and 4 a counter; the insertion
+// sort at most 2 * count^2. So the radix sort costs at most
+// ceil(width / widest_digit) counting sorts of 2^widest_digit counters
+// each: for 64 bits, 6 sorts of 2048 counters, about 80 instructions a
+// task at 100,000 tasks; a few hundred tasks of wide keys cost about twice
+// that a task. Stable: equal keys keep their order, as the exchange sort of
+// neighbours leaves them. Checked against that exchange sort
+// (plain::exchange_sort) in tests/tasks_test.cpp.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
-#include "keys.h"
+#include "tasks.h"
 
-// Places each item of from[0, count) in to[] by its rank: how many items go
-// before it, those with smaller keys and those with equal ones earlier.
-// Stable, and without a branch that depends on the keys, so that a few items
-// in any order cost the same: count * (count - 1) key comparisons. For the
-// few items it is given, a branch that the keys decide would miss about once
-// an item, which costs more than the comparisons it spares. Two items are
-// ranked at a time, so that each key loaded serves two comparisons.
-template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
+inline constexpr int widest_digit = 11;
+
+// `count` digits of `bits` bits each, from the lowest up: count * bits is at
+// least the width sorted by and (count - 1) * bits less than it. No digit
+// at all: the insertion sort.
+struct Sort_plan {
+    int bits;
+    int count;
+};
+
+// The most counters a sort keeps, count << bits over every width up to 64
+// and every digit of up to widest_digit bits: 6 digits of 11 bits.
+inline constexpr std::size_t most_digit_counters = std::size_t{6} << widest_digit;
+static_assert([] {
+    std::size_t most = 0;
+    for (int bits = 1; bits <= widest_digit; ++bits)
+        most = std::max(most, static_cast<std::size_t>(63 / bits + 1) << bits);
+    return most;
+}() == most_digit_counters);
+
+// The plan that sorts `tasks` tasks of keys `width` bits wide at the least
+// cost, as the header counts it.
+inline Sort_plan sort_plan(std::uint32_t tasks, int width)
 {
-    std::uint32_t i = 0;
-    for (; i + 1 < count; i += 2) {
-        const std::uint64_t first = key_of(from[i]), second = key_of(from[i + 1]);
-        std::uint32_t first_rank = second < first;
-        std::uint32_t second_rank = 1 - first_rank;
-        for (std::uint32_t j = 0; j < i; ++j) {
-            const std::uint64_t key = key_of(from[j]);
-            first_rank += key <= first;
-            second_rank += key <= second;
+    Sort_plan best{0, 0};
+    std::uint64_t best_cost = 2 * std::uint64_t{tasks} * tasks;
+    for (int count = std::max(1, (width + widest_digit - 1) / widest_digit); count <= width; ++count) {
+        const int bits = (width + count - 1) / count;
+        if ((count - 1) * bits >= width)
+            continue;  // the same bits as fewer digits
+        const std::uint64_t cost =
+            static_cast<std::uint64_t>(count) * (13 * std::uint64_t{tasks} + 4 * (std::uint64_t{1} << bits));
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = {bits, count};
         }
-        for (std::uint32_t j = i + 2; j < count; ++j) {
-            const std::uint64_t key = key_of(from[j]);
-            first_rank += key < first;
-            second_rank += key < second;
-        }
-        to[first_rank] = from[i];
-        to[second_rank] = from[i + 1];
     }
-    if (i < count) {
-        // The last of an odd count: every other item stands before it.
-        const std::uint64_t last = key_of(from[i]);
-        std::uint32_t rank = 0;
-        for (std::uint32_t j = 0; j < i; ++j)
-            rank += key_of(from[j]) <= last;
-        to[rank] = from[i];
+    return best;
+}
+
+// Sorts tasks[0, count) stably by key in place, by insertion.
+inline void insertion_sort(Entry* tasks, std::uint32_t count)
+{
+    for (std::uint32_t i = 1; i < count; ++i) {
+        const Entry moving = tasks[i];
+        std::uint32_t j = i;
+        for (; j > 0 && tasks[j - 1].requirement > moving.requirement; --j)
+            tasks[j] = tasks[j - 1];
+        tasks[j] = moving;
     }
 }
 
-// The second half of a counting sort: given in begin[s + 1] how many items
-// of from[0, count) fall in slice s (begin[0] is 0), copies them to
-// to[0, count) grouped by slice, keeping their order within a slice; slice s
-// then stands at to[begin[s], begin[s + 1]). The slicing bounds the slice
-// numbers, and so the sizes of begin and of the counters here.
-template <class Slices, class Item, class Key_of>
-void place_by_slice(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
-                    std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
+// Sorts tasks[0, count), whose keys less base are below 2^width (width at
+// most 64), stably by key, through spare[0, count); returns the array that
+// holds them sorted, tasks or spare. counters must hold most_digit_counters.
+inline const Entry* radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width,
+                               std::uint32_t* counters)
 {
-    for (std::uint32_t s = 0; s < slices.count; ++s)
-        begin[s + 1] += begin[s];
-    std::uint32_t next[Slices::max_count];
-    std::copy_n(begin, slices.count, next);
-    for (std::uint32_t i = 0; i < count; ++i)
-        to[next[slices.of(key_of(from[i]))]++] = from[i];
-}
-
-// A counting sort: a pass counts each slice's items, then place_by_slice.
-template <class Slices, class Item, class Key_of>
-void distribute(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
-                std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
-{
-    std::fill_n(begin, slices.count + 1, 0);
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++begin[slices.of(key_of(from[i])) + 1];
-    place_by_slice(from, to, count, slices, begin, key_of);
-}
-
-// What radix_sort asks of an Order for items of type Item:
-//   static std::uint64_t key(const Item&);
-//   static constexpr std::uint32_t few;  up to this many, sort_few sorts them
-//   static void sort_few(Item* items, Item* spare, std::uint32_t count, bool into_spare);
-//   static constexpr int digit_bits;     the most bits a digit has
-//   static int digit_bits_for(std::uint32_t count);  the bits of a digit for count items
-//   static constexpr bool two_passes_when_dense;
-//
-template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare);
-
-// Sorts items[0, count) stably by key, into items or, when into_spare, into
-// spare[0, count); either array may be overwritten. The test for a few is
-// apart from the distributions, so that a caller with a few pays for no more.
-template <class Order, class Item> void radix_sort(Item* items, Item* spare, std::uint32_t count, bool into_spare)
-{
-    if (count <= Order::few)
-        Order::sort_few(items, spare, count, into_spare);
-    else
-        sort_by_digits<Order>(items, spare, count, into_spare);
-}
-
-// radix_sort of more than a few.
-template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare)
-{
-    constexpr int bits = Order::digit_bits;
-    const auto key_of = [](const Item& item) { return Order::key(item); };
-    // Where the order allows the two-pass sort, the pass that finds the range
-    // also counts each key's own lowest digit, and its next digit modulo
-    // 2^bits: neither needs the range.
-    const Trailing_bits<bits> own_digit(0, bits);
-    std::uint32_t low_begin[Trailing_bits<bits>::max_count + 1] = {};
-    std::uint32_t high_begin[Trailing_bits<bits>::max_count + 1] = {};
-    Key_range range;
+    const Sort_plan digits = sort_plan(count, width);
+    if (digits.count == 0) {
+        insertion_sort(tasks, count);
+        return tasks;
+    }
+    const std::uint32_t size = std::uint32_t{1} << digits.bits;
+    const std::uint64_t mask = size - 1;
+    std::fill_n(counters, static_cast<std::size_t>(digits.count) * size, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t key = Order::key(items[i]);
-        range.add(key);
-        if constexpr (Order::two_passes_when_dense) {
-            ++low_begin[own_digit.of(key) + 1];
-            ++high_begin[own_digit.of(key >> bits) + 1];
-        }
+        std::uint64_t offset = sort_key(tasks[i]) - base;
+        for (int d = 0; d < digits.count; ++d, offset >>= digits.bits)
+            ++counters[static_cast<std::size_t>(d) * size + (offset & mask)];
     }
-    if (range.sorted) {
-        if (into_spare)
-            std::copy_n(items, count, spare);
-        return;
+    Entry* from = tasks;
+    Entry* to = spare;
+    for (int d = 0; d < digits.count; ++d) {
+        std::uint32_t* const next = counters + static_cast<std::size_t>(d) * size;
+        const int shift = d * digits.bits;
+        const auto digit = [&](const Entry& e) {
+            return static_cast<std::uint32_t>((sort_key(e) - base) >> shift & mask);
+        };
+        if (next[digit(from[0])] == count)
+            continue;  // every task has the same digit: already in order by it
+        // The counts become where each digit's tasks start.
+        for (std::uint32_t v = 0, start = 0; v < size; ++v)
+            start += std::exchange(next[v], start);
+        for (std::uint32_t i = 0; i < count; ++i)
+            to[next[digit(from[i])]++] = from[i];
+        std::swap(from, to);
     }
-    const std::uint64_t lowest_high_digit = range.low >> bits;
-    if (Order::two_passes_when_dense && (range.high >> bits) - lowest_high_digit < own_digit.count) {
-        // The keys lie within 2^bits blocks of 2^bits: an LSD sort by the
-        // lowest digit, then by the block counted from the least key's. That
-        // is the next digit modulo 2^bits less the least key's: its counts
-        // are those already found, turned to begin at the least key's.
-        const Trailing_bits<bits> high_digit(lowest_high_digit, bits);
-        std::rotate(high_begin + 1, high_begin + 1 + own_digit.of(lowest_high_digit), high_begin + 1 + own_digit.count);
-        place_by_slice(items, spare, count, own_digit, low_begin, key_of);
-        place_by_slice(spare, items, count, high_digit, high_begin,
-                       [](const Item& item) { return Order::key(item) >> bits; });
-        if (into_spare)
-            std::copy_n(items, count, spare);
-        return;
-    }
-    const Leading_bits<bits> digits(range, Order::digit_bits_for(count));
-    std::uint32_t begin[Leading_bits<bits>::max_count + 1];
-    distribute(items, spare, count, digits, begin, key_of);
-    for (std::uint32_t d = 0; d < digits.count; ++d)
-        if (begin[d + 1] > begin[d])
-            radix_sort<Order>(spare + begin[d], items + begin[d], begin[d + 1] - begin[d], !into_spare);
+    return from;
 }

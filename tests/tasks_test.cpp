@@ -19,15 +19,6 @@
 
 namespace {
 
-// The places 1..count of entries in the order the program puts them.
-std::vector<std::uint32_t> ordered_places(std::int32_t count)
-{
-    std::vector<std::uint32_t> list(static_cast<std::size_t>(count)), spare(list.size());
-    std::iota(list.begin(), list.end(), 1u);
-    order_places(list.data(), spare.data(), static_cast<std::uint32_t>(count));
-    return list;
-}
-
 // The key range of entries 1..count, as the reader finds it.
 Key_range keys_of_entries(std::int32_t count)
 {
@@ -35,6 +26,19 @@ Key_range keys_of_entries(std::int32_t count)
     for (std::int32_t i = 1; i <= count; ++i)
         keys.add(sort_key(entries[i]));
     return keys;
+}
+
+// The tasks as the sort orders them, by the bits in which their keys differ.
+std::vector<Entry> sorted_tasks(std::vector<Entry> tasks)
+{
+    std::vector<Entry> spare(tasks.size());
+    Key_range keys;
+    for (const Entry& task : tasks)
+        keys.add(sort_key(task));
+    static std::uint32_t counters[most_digit_counters];
+    const Entry* sorted = radix_sort(tasks.data(), spare.data(), static_cast<std::uint32_t>(tasks.size()), keys.low,
+                                     tasks.empty() ? 0 : keys.width(), counters);
+    return {sorted, sorted + tasks.size()};
 }
 
 using plain::sorted_like_exchange;
@@ -46,12 +50,12 @@ Entry entry(std::int64_t requirement, std::int64_t reward)
     return {requirement, reward};
 }
 
-// Where the tasks of entries at the places in `order` first differ from
-// expected, task for task; empty when they are the same.
-std::string difference_from(const std::uint32_t* order, const std::vector<Entry>& expected)
+// Where the sorted tasks first differ from the tasks expected, task for
+// task; empty when they are the same.
+std::string difference_from(const std::vector<Entry>& order, const std::vector<Entry>& expected)
 {
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Entry& got = entries[order[i]];
+        const Entry& got = order[i];
         if (got.requirement != expected[i].requirement || got.reward != expected[i].reward)
             return "position " + std::to_string(i) + ": (" + std::to_string(got.requirement) + ", " +
                    std::to_string(got.reward) + ") where the exchange sort has (" +
@@ -94,8 +98,9 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         ASSERT_EQ(count_taken_in_order(level, count, keys_of_entries(count)),
                   plain::count_taken(level, sorted_like_exchange(tasks)))
             << "round " << checked;
+        const std::vector<Entry> ours = sorted_tasks(tasks);
         plain::exchange_sort(tasks);
-        ASSERT_EQ(difference_from(ordered_places(count).data(), tasks), "") << "round " << checked;
+        ASSERT_EQ(difference_from(ours, tasks), "") << "round " << checked;
         ++checked;
     }
     EXPECT_EQ(checked, table.size());
@@ -111,7 +116,7 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
     const std::int32_t expected = plain::count_taken(level, sorted);
     if (const std::int32_t got = count_taken_in_order(level, count, keys_of_entries(count)); got != expected)
         return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
-    return difference_from(ordered_places(count).data(), sorted);
+    return difference_from(sorted_tasks(tasks), sorted);
 }
 
 // Shapes the sort treats apart: keys in order or in falling order (with
@@ -129,7 +134,7 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
     const std::uint64_t two_passes_widest = (std::uint64_t{1} << 20) - 1;
-    const auto counts = {2, 25, static_cast<int>(copy_size), static_cast<int>(copy_size) + 1, 300, 2500};
+    const auto counts = {2, 25, 16, 17, 300, 2500};
     int lists = 0;
     for (int count : counts) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
@@ -225,10 +230,7 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
          [&](int) { return below(4) * 1000; }},
     };
     int lists = 0, expected_lists = 0;
-    // 257 and 258 tasks "clustered, one far" hold a part of exactly as many
-    // as are copied and one of one more.
-    static_assert(copy_size == 256);
-    const auto counts = {1, 2, 63, 64, 65, 257, 258, 700, 3000, 8000, 20000, max_tasks};
+    const auto counts = {1, 2, 63, 64, 65, 257, 258, 700, 1001, 1002, 3000, 8000, 20000, max_tasks};
     for (int count : counts)
         for (const Shape& shape : shapes)
             for (int round = 0; round < (count > 3000 ? 2 : 20); ++round, ++lists) {
@@ -269,8 +271,7 @@ TEST(Tasks, EveryListOfFewTasks)
                     tasks[static_cast<std::size_t>(i)] = {moved(c % 5 - 2), moved(c / 5 % 5 - 2)};
                 sorted = tasks;
                 plain::exchange_sort(sorted);
-                std::copy(tasks.begin(), tasks.end(), entries + 1);
-                ASSERT_EQ(difference_from(ordered_places(size).data(), sorted), "")
+                ASSERT_EQ(difference_from(sorted_tasks(tasks), sorted), "")
                     << "list " << code << " of " << size << ", shift " << shift;
                 for (int l = -2; l <= 2; ++l) {
                     const std::int64_t level = moved(l);
