@@ -68,7 +68,6 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
 void sort_all_tasks(benchmark::State& state)
 {
     static Entry list[max_tasks], spare[max_tasks];
-    static std::uint32_t counters[most_digit_counters];
     on_fresh_tasks(state, [](std::int32_t count) {
         Key_range keys;
         for (std::int32_t i = 0; i < count; ++i) {
@@ -76,7 +75,7 @@ void sort_all_tasks(benchmark::State& state)
             keys.add(sort_key(list[i]));
         }
         benchmark::DoNotOptimize(
-            radix_sort(list, spare, static_cast<std::uint32_t>(count), keys.low, keys.width(), counters));
+            radix_sort(list, spare, static_cast<std::uint32_t>(count), keys.low, keys.width()));
     });
 }
 BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <numeric>
 
 #include "radix_sort.h"
 #include "task_storage.h"
@@ -53,12 +54,32 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
     return total < sum ? unknown_sum : total;
 }
 
-static void add_up_bands(std::uint32_t count, const Bands& cut)
+// The bands and their parts: the parts cut the same range 2^part_bits times
+// finer, or as finely as the keys go.
+struct Cut {
+    Band_spans bands;
+    Part_spans parts;
+    int parts_per_band_bits;
+
+    Cut(const Key_range& keys, int bits)
+        : bands(keys, bits), parts(keys, bits + part_bits), parts_per_band_bits(bands.shift - parts.shift)
+    {
+    }
+
+    std::uint32_t band_of_part(std::uint32_t part) const { return part >> parts_per_band_bits; }
+    // Band b's parts are [first_part(b), end_part(b)).
+    std::uint32_t first_part(std::uint32_t b) const { return b << parts_per_band_bits; }
+    std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
+};
+
+static void add_up_bands(std::uint32_t count, const Cut& cut)
 {
-    std::fill_n(bands, cut.count, Band{});
+    std::fill_n(bands, cut.bands.count, Band{});
+    std::fill_n(part_size, cut.parts.count, 0);
     for (std::uint32_t i = 1; i <= count; ++i) {
-        Band& band = bands[cut.of(sort_key(entries[i]))];
-        ++band.size;
+        const std::uint32_t p = cut.parts.of(sort_key(entries[i]));
+        ++part_size[p];
+        Band& band = bands[cut.band_of_part(p)];
         const std::int64_t reward = entries[i].reward;
         // A choice g++ makes a conditional move, not a branch: the rewards'
         // signs follow no pattern a branch could learn.
@@ -69,8 +90,8 @@ static void add_up_bands(std::uint32_t count, const Bands& cut)
     }
 }
 
-// Whether the level takes every task of a band whose greatest key is that of
-// `highest`, whatever their order: on the way it can neither fall below
+// Whether the level takes every task of a band whose requirements are at
+// most `highest`, whatever their order: on the way it can neither fall below
 // `highest` nor rise past the greatest 64-bit value, so it never wraps. A
 // sufficient test, not an exact one: while the magnitudes are below 2^63
 // they bound the net, so the sum of the gains and that of the losses follow
@@ -86,52 +107,60 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& ba
     return losses <= slack_down && gains <= slack_up;
 }
 
-// What the plan finds: the first band unreached (cut.count when there is
-// none), how many tasks the bands looked into hold, and the least and the
-// greatest key those bands can hold.
-struct Plan {
-    std::uint32_t unreached = 0, looked = 0;
-    std::uint64_t low = ~std::uint64_t{0}, high = 0;
-};
-
-// Marks the bands the walk looks into, from the starting level.
-static Plan plan_bands(std::int64_t level, const Bands& cut)
+// Marks the bands the walk looks into, from the starting level, and gives
+// each part of them its run of places, in band order; returns the first band
+// unreached (cut.bands.count when there is none) and, in `looked`, how many
+// places the runs hold.
+static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_t& looked)
 {
-    Plan plan;
-    for (std::uint32_t b = 0; b < cut.count; ++b) {
+    looked = 0;
+    for (std::uint32_t b = 0; b < cut.bands.count; ++b) {
         Band& band = bands[b];
+        band.size = std::accumulate(part_size + cut.first_part(b), part_size + cut.end_part(b), 0u);
         if (band.size == 0)
             continue;
-        if (level < requirement_of_key(cut.lowest(b))) {
-            plan.unreached = b;
-            return plan;
-        }
-        band.looked_into = !takes_whole(level, requirement_of_key(cut.highest(b)), band);
-        if (band.looked_into) {
-            plan.looked += band.size;
-            plan.low = std::min(plan.low, cut.lowest(b));
-            plan.high = cut.highest(b);
-        }
+        if (level < requirement_of_key(cut.bands.lowest(b)))
+            return b;
+        band.looked_into = !takes_whole(level, requirement_of_key(cut.bands.highest(b)), band);
+        if (band.looked_into)
+            for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); ++p) {
+                const std::uint32_t size = part_size[p];
+                next_place[p] = looked;
+                looked += size;
+            }
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
     }
-    plan.unreached = cut.count;
-    return plan;
+    return cut.bands.count;
 }
 
-// Copies the tasks of the bands looked into together, in file order, and
-// sorts them; returns the array that holds them sorted. The copy has no
-// branch: every task is written, and the next one goes past it only if its
-// band is looked into, which is as random as the file's order.
-static const Entry* sort_looked_into(std::uint32_t count, const Bands& cut, const Plan& plan)
+// Writes the place of every task, in file order: those of the bands looked
+// into to their parts' runs. Without a test on the task: which ones the walk
+// looks into is as random as the file's order. The parts of the other bands
+// all write from `looked` on, over each other, where nothing reads them: at
+// most as many places as the largest of them holds, so a run that looks into
+// few tasks touches few fresh pages.
+static void gather(std::uint32_t count, const Cut& cut, std::uint32_t unreached, std::uint32_t looked)
 {
-    std::uint32_t looked = 0;
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        looked_into[looked] = entries[i];
-        looked += bands[cut.of(sort_key(entries[i]))].looked_into;
+    for (std::uint32_t b = 0; b < cut.bands.count; ++b)
+        if (b >= unreached || !bands[b].looked_into)
+            std::fill(next_place + cut.first_part(b), next_place + cut.end_part(b), looked);
+    for (std::uint32_t i = 1; i <= count; ++i)
+        places[next_place[cut.parts.of(sort_key(entries[i]))]++] = i;
+}
+
+// Copies the tasks at places[from, end), sorts the copies by the bits in
+// which their keys differ and takes them while the level reaches them;
+// returns how many it took.
+static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
+{
+    const std::uint32_t size = end - from;
+    Key_range keys;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        copies[i] = entries[places[from + i]];
+        keys.add(sort_key(copies[i]));
     }
-    // The entries are copied: they serve as the sort's second array.
-    return radix_sort(looked_into, entries + 1, looked, plan.low, static_cast<int>(std::bit_width(plan.high - plan.low)),
-                      digit_counters);
+    const Entry* sorted = radix_sort(copies, copies + size, size, keys.low, keys.width());
+    return take_sorted(sorted, size, level);
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)
@@ -139,25 +168,28 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     if (count < 1 || keys.sorted)
         return count_taken_as_they_stand(level, count);
     const auto total = static_cast<std::uint32_t>(count);
-    const Bands cut(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
+    const Cut cut(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
     add_up_bands(total, cut);
-    const Plan plan = plan_bands(level, cut);
-    const Entry* sorted = plan.looked > 0 ? sort_looked_into(total, cut, plan) : nullptr;
+    std::uint32_t looked = 0;
+    const std::uint32_t unreached = plan_bands(level, cut, looked);
+    if (looked > 0)
+        gather(total, cut, unreached, looked);
 
     std::uint32_t solved = 0;
-    for (std::uint32_t b = 0; b < plan.unreached; ++b) {
+    for (std::uint32_t b = 0, from = 0; b < unreached; ++b) {
         const Band& band = bands[b];
         if (!band.looked_into) {
             solved += band.size;
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // The sorted tasks stand band after band.
-        const std::uint32_t taken = take_sorted(sorted, band.size, level);
-        solved += taken;
-        if (taken < band.size)
-            break;
-        sorted += band.size;
+        // Each part's run now ends where its next place would go.
+        for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = next_place[p++]) {
+            const std::uint32_t taken = take_part(from, next_place[p], level);
+            solved += taken;
+            if (taken < next_place[p] - from)
+                return static_cast<std::int32_t>(solved);
+        }
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Keys, their range, and the range cut into bands, for the count and its
-// sort.
+// Keys, their range, and the range cut into equal spans, for the count and
+// its sort.
 //
 // A requirement becomes an unsigned 64-bit key in the same order; a list's
-// keys have a range (Key_range); the range is cut into equal bands by the
-// leading bits of a key's offset from the least key (Bands). O(1) each;
+// keys have a range (Key_range); the range is cut into equal spans by the
+// leading bits of a key's offset from the least key (Spans). O(1) each;
 // checked through the sort and the count they serve.
 
 #include <algorithm>
@@ -42,32 +42,33 @@ struct Key_range {
         high = key > high ? key : high;
     }
 
-    // How many bits the offset of the greatest key from the least spans.
+    // The bit width of the offset of the greatest key from the least.
     int width() const { return static_cast<int>(std::bit_width(high - low)); }
 };
 
-// The range low..high (low < high) cut into equal bands by the leading
-// `bits` bits (at most max_band_bits) of a key's offset from low, or as
-// finely as the offsets go: at most 1 << bits bands, each holding the keys
-// whose offsets agree above their lowest `shift` bits.
-inline constexpr int max_band_bits = 9;
-struct Bands {
-    static constexpr std::uint32_t max_count = std::uint32_t{1} << max_band_bits;
+// The range low..high (low < high) cut into equal spans by the leading
+// `bits` bits (at most max_bits) of a key's offset from low, or as finely as
+// the offsets go: at most 1 << bits spans, each holding the keys whose
+// offsets agree above their lowest `shift` bits. The count cuts the range
+// into bands, and each band into parts.
+template <int max_bits> struct Spans {
+    static_assert(max_bits >= 1 && max_bits < 32);
+    static constexpr std::uint32_t max_count = std::uint32_t{1} << max_bits;
     std::uint64_t low, high;
     int shift;
     std::uint32_t count;
 
-    Bands(const Key_range& range, int bits)
+    Spans(const Key_range& range, int bits)
         : low(range.low),
           high(range.high),
-          shift(std::max(0, range.width() - std::min(bits, max_band_bits))),
+          shift(std::max(0, range.width() - std::min(bits, max_bits))),
           count(static_cast<std::uint32_t>((range.high - range.low) >> shift) + 1)
     {
     }
 
     std::uint32_t of(std::uint64_t key) const { return static_cast<std::uint32_t>((key - low) >> shift); }
 
-    // The least and the greatest key band b can hold.
+    // The least and the greatest key span b can hold.
     std::uint64_t lowest(std::uint32_t b) const { return low + (std::uint64_t{b} << shift); }
     std::uint64_t highest(std::uint32_t b) const
     {

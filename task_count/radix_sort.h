@@ -52,16 +52,19 @@ static_assert([] {
 inline Sort_plan sort_plan(std::uint32_t tasks, int width)
 {
     Sort_plan best{0, 0};
-    std::uint64_t best_cost = 2 * std::uint64_t{tasks} * tasks;
-    for (int count = std::max(1, (width + widest_digit - 1) / widest_digit); count <= width; ++count) {
-        const int bits = (width + count - 1) / count;
-        if ((count - 1) * bits >= width)
-            continue;  // the same bits as fewer digits
+    const std::uint64_t insertion_cost = 2 * std::uint64_t{tasks} * tasks;
+    // Keys all equal need no move; and no counting sort costs less than 13
+    // instructions a task.
+    if (width == 0 || insertion_cost <= 13 * std::uint64_t{tasks} * static_cast<std::uint64_t>((width + widest_digit - 1) / widest_digit))
+        return best;
+    std::uint64_t best_cost = insertion_cost;
+    for (int bits = widest_digit; bits >= 1; --bits) {
+        const int count = (width + bits - 1) / bits;
         const std::uint64_t cost =
             static_cast<std::uint64_t>(count) * (13 * std::uint64_t{tasks} + 4 * (std::uint64_t{1} << bits));
         if (cost < best_cost) {
             best_cost = cost;
-            best = {bits, count};
+            best = {(width + count - 1) / count, count};
         }
     }
     return best;
@@ -79,41 +82,20 @@ inline void insertion_sort(Entry* tasks, std::uint32_t count)
     }
 }
 
+// The LSD radix sort of tasks[0, count) by `digits`, in radix_sort.cpp,
+// apart from the insertion sort so that a sort of a few tasks pays nothing
+// for the counters' frame; returns the array that holds them sorted.
+const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan digits);
+
 // Sorts tasks[0, count), whose keys less base are below 2^width (width at
 // most 64), stably by key, through spare[0, count); returns the array that
-// holds them sorted, tasks or spare. counters must hold most_digit_counters.
-inline const Entry* radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width,
-                               std::uint32_t* counters)
+// holds them sorted, tasks or spare.
+inline const Entry* radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width)
 {
     const Sort_plan digits = sort_plan(count, width);
     if (digits.count == 0) {
         insertion_sort(tasks, count);
         return tasks;
     }
-    const std::uint32_t size = std::uint32_t{1} << digits.bits;
-    const std::uint64_t mask = size - 1;
-    std::fill_n(counters, static_cast<std::size_t>(digits.count) * size, 0);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t offset = sort_key(tasks[i]) - base;
-        for (int d = 0; d < digits.count; ++d, offset >>= digits.bits)
-            ++counters[static_cast<std::size_t>(d) * size + (offset & mask)];
-    }
-    Entry* from = tasks;
-    Entry* to = spare;
-    for (int d = 0; d < digits.count; ++d) {
-        std::uint32_t* const next = counters + static_cast<std::size_t>(d) * size;
-        const int shift = d * digits.bits;
-        const auto digit = [&](const Entry& e) {
-            return static_cast<std::uint32_t>((sort_key(e) - base) >> shift & mask);
-        };
-        if (next[digit(from[0])] == count)
-            continue;  // every task has the same digit: already in order by it
-        // The counts become where each digit's tasks start.
-        for (std::uint32_t v = 0, start = 0; v < size; ++v)
-            start += std::exchange(next[v], start);
-        for (std::uint32_t i = 0; i < count; ++i)
-            to[next[digit(from[i])]++] = from[i];
-        std::swap(from, to);
-    }
-    return from;
+    return lsd_radix_sort(tasks, spare, count, base, digits);
 }

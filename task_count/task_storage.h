@@ -1,6 +1,6 @@
 #pragma once
 // What the count keeps, all in one object of program-wide storage, and the
-// one routine of tasks.cpp that count.cpp calls: taking sorted tasks.
+// taking of tasks that stand in order, which count.cpp and tasks.cpp share.
 // Private to the two and their tests. The static_asserts below hold its
 // sizes to the huge page and to the reader's room.
 
@@ -13,10 +13,14 @@
 #include "tasks.h"
 
 // The count cuts the key range into 2^b bands, b the bit width of
-// count >> band_tasks_bits, at least 1 and at most max_band_bits: from
-// 2^band_tasks_bits tasks on, at least 2^(band_tasks_bits - 1) tasks a band
-// on average, until the bands reach their most.
+// count >> band_tasks_bits, at least 1 and at most band_bits, and each band
+// into 2^part_bits parts. From 2^band_tasks_bits tasks on, until the bands
+// reach their most, a band holds 32 to 64 tasks on average.
 inline constexpr int band_tasks_bits = 6;
+inline constexpr int band_bits = 9;
+inline constexpr int part_bits = 5;
+using Band_spans = Spans<band_bits>;
+using Part_spans = Spans<band_bits + part_bits>;
 
 // What a band holds, what its tasks would do to the level were they all
 // taken, and whether the count looks into it. The sum of the rewards'
@@ -30,26 +34,36 @@ struct Band {
 inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 
 // Fresh memory is what a short run pays most for: all that the count keeps
-// lies together after the tasks, so that the first huge page holds it all
-// but for the tasks of many bands looked into.
+// lies together after the tasks, in the first huge page, but for the copies
+// of a part of many tasks.
 struct Task_storage {
     Entry entries[max_tasks + 1];
-    Band bands[Bands::max_count];
-    std::uint32_t digit_counters[most_digit_counters];
-    // The tasks of the bands looked into, copied together in file order to be
-    // sorted, with entries as the sort's second array.
-    Entry looked_into[max_tasks];
+    // The places in entries of the tasks the count looks into, part by part,
+    // in file order within a part; after them, those of the other tasks,
+    // written over each other.
+    std::uint32_t places[max_tasks];
+    Band bands[Band_spans::max_count];
+    // part_size, then next_place: one array under two names, since a second
+    // would push the copies past the first huge page.
+    std::uint32_t part_counters[Part_spans::max_count];
+    // A part's tasks copied together to be sorted, and the sort's second
+    // array after them.
+    Entry copies[2 * max_tasks];
 };
-inline constexpr std::uint32_t looked_into_in_first_huge_page = 27000;
-static_assert(offsetof(Task_storage, looked_into) + looked_into_in_first_huge_page * sizeof(Entry) <=
-                  std::size_t{2} << 20,
-              "up to looked_into_in_first_huge_page tasks looked into lie in the first 2 MiB huge page");
-static_assert(sizeof(Task_storage::looked_into) >= reading_room_bytes);
+inline constexpr std::uint32_t part_in_first_huge_page = 300;
+static_assert(offsetof(Task_storage, copies) + 2 * part_in_first_huge_page * sizeof(Entry) <= std::size_t{2} << 20,
+              "a part of up to part_in_first_huge_page tasks is sorted in the first 2 MiB huge page");
+static_assert(sizeof(Task_storage::places) == reading_room_bytes);
 
 extern Huge_pages<Task_storage> task_storage;
-inline constexpr Band (&bands)[Bands::max_count] = task_storage.value.bands;
-inline constexpr std::uint32_t (&digit_counters)[most_digit_counters] = task_storage.value.digit_counters;
-inline constexpr Entry (&looked_into)[max_tasks] = task_storage.value.looked_into;
+inline constexpr std::uint32_t (&places)[max_tasks] = task_storage.value.places;
+inline constexpr Band (&bands)[Band_spans::max_count] = task_storage.value.bands;
+// How many tasks each part holds: what add_up_bands counts and the plan reads.
+inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storage.value.part_counters;
+// Where the gather writes the next place of each part looked into, from the
+// start of its run: once the gather is done, where its run ends.
+inline constexpr std::uint32_t (&next_place)[Part_spans::max_count] = task_storage.value.part_counters;
+inline constexpr Entry (&copies)[2 * max_tasks] = task_storage.value.copies;
 
 inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
 {
@@ -58,4 +72,13 @@ inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
 
 // Takes sorted[0, count) in order while the level reaches them; returns how
 // many, leaving the level where the count stops.
-std::uint32_t take_sorted(const Entry* sorted, std::uint32_t count, std::int64_t& level);
+inline std::uint32_t take_sorted(const Entry* sorted, std::uint32_t count, std::int64_t& level)
+{
+    // A local level, which no store through a pointer can change.
+    std::int64_t reached = level;
+    std::uint32_t taken = 0;
+    for (; taken < count && sorted[taken].requirement <= reached; ++taken)
+        reached = add_wrapping(reached, sorted[taken].reward);
+    level = reached;
+    return taken;
+}

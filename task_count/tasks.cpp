@@ -1,4 +1,4 @@
-// The tasks' storage, and the taking of tasks that stand in order.
+// The tasks' storage, and the count of tasks that stand in order.
 //
 // Cost: one comparison and one addition a task taken. Checked against the
 // one-by-one count in tests/tasks_test.cpp.
@@ -14,22 +14,11 @@ Huge_pages<Task_storage> task_storage;
 static const Huge_pages_hint storage_hint(task_storage);
 Entry (&entries)[max_tasks + 1] = task_storage.value.entries;
 
-// Bytes of the tasks looked into: the room any object's bytes give, and the
-// count writes tasks there only after reading.
+// Bytes of the places: the room any object's bytes give, and the places are
+// written as numbers only after reading.
 unsigned char* reading_room()
 {
-    return reinterpret_cast<unsigned char*>(looked_into);
-}
-
-std::uint32_t take_sorted(const Entry* sorted, std::uint32_t count, std::int64_t& level)
-{
-    // A local level, which no store through a pointer can change.
-    std::int64_t reached = level;
-    std::uint32_t taken = 0;
-    for (; taken < count && sorted[taken].requirement <= reached; ++taken)
-        reached = add_wrapping(reached, sorted[taken].reward);
-    level = reached;
-    return taken;
+    return reinterpret_cast<unsigned char*>(places);
 }
 
 std::int32_t count_taken_as_they_stand(std::int64_t level, std::int32_t count)

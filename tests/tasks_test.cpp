@@ -35,9 +35,8 @@ std::vector<Entry> sorted_tasks(std::vector<Entry> tasks)
     Key_range keys;
     for (const Entry& task : tasks)
         keys.add(sort_key(task));
-    static std::uint32_t counters[most_digit_counters];
     const Entry* sorted = radix_sort(tasks.data(), spare.data(), static_cast<std::uint32_t>(tasks.size()), keys.low,
-                                     tasks.empty() ? 0 : keys.width(), counters);
+                                     tasks.empty() ? 0 : keys.width());
     return {sorted, sorted + tasks.size()};
 }
 
