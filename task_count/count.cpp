@@ -159,7 +159,7 @@ static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64
         copies[i] = entries[places[from + i]];
         keys.add(sort_key(copies[i]));
     }
-    const Entry* sorted = radix_sort(copies, copies + size, size, keys.low, keys.width());
+    const Entry* sorted = sort_tasks(copies, copies + size, size, keys.low, keys.width());
     return take_sorted(sorted, size, level);
 }
 

@@ -1,4 +1,5 @@
-// The counting sorts of the LSD radix sort; radix_sort.h tells its cost.
+// The merge sort and the counting sorts of the LSD radix sort;
+// radix_sort.h tells their cost.
 
 #include "radix_sort.h"
 
@@ -7,23 +8,77 @@
 #include <cstdint>
 #include <utility>
 
-const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan digits)
+// Merges the sorted runs from[0, middle) and from[middle, end) into to[],
+// the first run's task first among equal keys. The choice of the next task
+// is arithmetic, not a branch: which run it comes from follows no pattern.
+static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
+{
+    std::uint32_t left = 0, right = middle, out = 0;
+    while (left < middle && right < end) {
+        const bool take_right = from[right].requirement < from[left].requirement;
+        to[out++] = from[take_right ? right : left];
+        right += take_right;
+        left += !take_right;
+    }
+    std::copy(from + left, from + middle, to + out);
+    std::copy(from + right, from + end, to + out + (middle - left));
+}
+
+const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; i += merge_run)
+        insertion_sort(tasks + i, std::min(merge_run, count - i));
+    Entry* from = tasks;
+    Entry* to = spare;
+    for (std::uint32_t run = merge_run; run < count; run *= 2) {
+        for (std::uint32_t start = 0; start < count; start += 2 * run) {
+            const std::uint32_t end = std::min(count - start, 2 * run);
+            merge_runs(from + start, std::min(run, end), end, to + start);
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
+// Counts every digit of tasks[0, count) in one pass: digit d's counts at
+// counters[d * 2^bits, (d + 1) * 2^bits). With the number of digits known
+// to the compiler, as for all the widest digits take, the loop over them
+// is unrolled.
+template <int fixed_digits>
+static void count_digits(const Entry* tasks, std::uint32_t count, std::uint64_t base, Sort_plan plan,
+                         std::uint32_t* counters)
+{
+    const int digits = fixed_digits > 0 ? fixed_digits : plan.digits;
+    const std::uint32_t size = std::uint32_t{1} << plan.bits;
+    const std::uint64_t mask = size - 1;
+    std::fill_n(counters, static_cast<std::size_t>(digits) * size, 0);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t offset = sort_key(tasks[i]) - base;
+        for (int d = 0; d < digits; ++d)
+            ++counters[static_cast<std::size_t>(d) * size + (offset >> (d * plan.bits) & mask)];
+    }
+}
+
+const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan)
 {
     // On the stack: a sort touches only the counters its digits use.
     std::uint32_t counters[most_digit_counters];
-    const std::uint32_t size = std::uint32_t{1} << digits.bits;
-    const std::uint64_t mask = size - 1;
-    std::fill_n(counters, static_cast<std::size_t>(digits.count) * size, 0);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t offset = sort_key(tasks[i]) - base;
-        for (int d = 0; d < digits.count; ++d, offset >>= digits.bits)
-            ++counters[static_cast<std::size_t>(d) * size + (offset & mask)];
+    switch (plan.digits) {
+    case 1: count_digits<1>(tasks, count, base, plan, counters); break;
+    case 2: count_digits<2>(tasks, count, base, plan, counters); break;
+    case 3: count_digits<3>(tasks, count, base, plan, counters); break;
+    case 4: count_digits<4>(tasks, count, base, plan, counters); break;
+    case 5: count_digits<5>(tasks, count, base, plan, counters); break;
+    case 6: count_digits<6>(tasks, count, base, plan, counters); break;
+    default: count_digits<0>(tasks, count, base, plan, counters); break;
     }
+    const std::uint32_t size = std::uint32_t{1} << plan.bits;
+    const std::uint64_t mask = size - 1;
     Entry* from = tasks;
     Entry* to = spare;
-    for (int d = 0; d < digits.count; ++d) {
+    for (int d = 0; d < plan.digits; ++d) {
         std::uint32_t* const next = counters + static_cast<std::size_t>(d) * size;
-        const int shift = d * digits.bits;
+        const int shift = d * plan.bits;
         const auto digit = [&](const Entry& e) {
             return static_cast<std::uint32_t>((sort_key(e) - base) >> shift & mask);
         };

@@ -1,26 +1,29 @@
 #pragma once
-// A stable sort of tasks by key: an LSD radix sort, or an insertion sort
-// where that costs less.
+// A stable sort of tasks by key: an insertion sort, a merge sort or an LSD
+// radix sort, whichever costs least at worst for the number of tasks and
+// the width of their keys.
 //
 // The keys sorted differ from `base`, the least, by less than 2^width. The
 // LSD radix sort cuts that offset into digits, lowest first, and runs one
-// counting sort a digit, from one array into the other. One pass over the
-// tasks finds every digit's counts; a digit that is the same in every task
-// is not sorted by.
+// counting sort a digit, from one array into the other; one pass over the
+// tasks finds every digit's counts, and a digit that is the same in every
+// task is not sorted by. The merge sort sorts runs of merge_run tasks by
+// insertion, then merges runs pairwise from one array into the other.
 //
-// Cost, whatever the keys' pattern: sort_plan picks the digits' number and
-// width that cost least for the number of tasks and the width, and the
-// insertion sort instead where even its worst case costs less. A counting
-// sort costs about 13 instructions a task and 4 a counter; the insertion
-// sort at most 2 * count^2. So the radix sort costs at most
-// ceil(width / widest_digit) counting sorts of 2^widest_digit counters
-// each: for 64 bits, 6 sorts of 2048 counters, about 80 instructions a
-// task at 100,000 tasks; a few hundred tasks of wide keys cost about twice
-// that a task. Stable: equal keys keep their order, as the exchange sort of
-// neighbours leaves them. Checked against that exchange sort
-// (plain::exchange_sort) in tests/tasks_test.cpp.
+// Cost, whatever the keys' pattern, in instructions as measured on x86-64
+// (sort_plan picks the least of the three at worst):
+// - insertion sort: at most 4 * count^2;
+// - merge sort: at most count * (12 * ceil(log2(count / merge_run)) + 16);
+// - LSD radix sort: digits * (20 * count + 4 * 2^bits), with at most
+//   widest_digit bits a digit, so at most 6 digits for 64 bits.
+// So no task costs more than about 130 instructions, wherever the keys
+// lie; those of many tasks in a narrow range cost far less. Stable: equal
+// keys keep their order, as the exchange sort of neighbours leaves them.
+// Each is checked against that exchange sort (plain::exchange_sort) in
+// tests/tasks_test.cpp.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -28,17 +31,21 @@
 #include "tasks.h"
 
 inline constexpr int widest_digit = 11;
+inline constexpr std::uint32_t merge_run = 4;
 
-// `count` digits of `bits` bits each, from the lowest up: count * bits is at
-// least the width sorted by and (count - 1) * bits less than it. No digit
-// at all: the insertion sort.
+enum class Sort_kind { insertion, merge, radix };
+
+// The sort, and for the radix sort `digits` digits of `bits` bits each, from
+// the lowest up: digits * bits is at least the width sorted by, and
+// (digits - 1) * bits less than it.
 struct Sort_plan {
+    Sort_kind kind;
     int bits;
-    int count;
+    int digits;
 };
 
-// The most counters a sort keeps, count << bits over every width up to 64
-// and every digit of up to widest_digit bits: 6 digits of 11 bits.
+// The most counters a radix sort keeps, digits << bits over every width up
+// to 64 and every digit of up to widest_digit bits: 6 digits of 11 bits.
 inline constexpr std::size_t most_digit_counters = std::size_t{6} << widest_digit;
 static_assert([] {
     std::size_t most = 0;
@@ -47,24 +54,31 @@ static_assert([] {
     return most;
 }() == most_digit_counters);
 
-// The plan that sorts `tasks` tasks of keys `width` bits wide at the least
-// cost, as the header counts it.
-inline Sort_plan sort_plan(std::uint32_t tasks, int width)
+// Merge passes over runs of merge_run: ceil(log2(count / merge_run)).
+inline int merge_passes(std::uint32_t count)
 {
-    Sort_plan best{0, 0};
-    const std::uint64_t insertion_cost = 2 * std::uint64_t{tasks} * tasks;
-    // Keys all equal need no move; and no counting sort costs less than 13
-    // instructions a task.
-    if (width == 0 || insertion_cost <= 13 * std::uint64_t{tasks} * static_cast<std::uint64_t>((width + widest_digit - 1) / widest_digit))
-        return best;
-    std::uint64_t best_cost = insertion_cost;
+    return count <= merge_run ? 0 : static_cast<int>(std::bit_width((count - 1) / merge_run));
+}
+
+// The sort of `count` tasks of keys `width` bits wide that costs least at
+// worst, as the header counts it.
+inline Sort_plan sort_plan(std::uint32_t count, int width)
+{
+    const std::uint64_t n = count;
+    Sort_plan best{Sort_kind::insertion, 0, 0};
+    std::uint64_t least = 4 * n * n;
+    if (width == 0 || count <= 2 * merge_run)
+        return best;  // keys all equal need no move; a few, no more than a merge
+    if (const std::uint64_t merge = n * (12 * static_cast<std::uint64_t>(merge_passes(count)) + 16); merge < least) {
+        best = {Sort_kind::merge, 0, 0};
+        least = merge;
+    }
     for (int bits = widest_digit; bits >= 1; --bits) {
-        const int count = (width + bits - 1) / bits;
-        const std::uint64_t cost =
-            static_cast<std::uint64_t>(count) * (13 * std::uint64_t{tasks} + 4 * (std::uint64_t{1} << bits));
-        if (cost < best_cost) {
-            best_cost = cost;
-            best = {(width + count - 1) / count, count};
+        const int digits = (width + bits - 1) / bits;
+        const std::uint64_t cost = static_cast<std::uint64_t>(digits) * (20 * n + 4 * (std::uint64_t{1} << bits));
+        if (cost < least) {
+            least = cost;
+            best = {Sort_kind::radix, (width + digits - 1) / digits, digits};
         }
     }
     return best;
@@ -82,20 +96,23 @@ inline void insertion_sort(Entry* tasks, std::uint32_t count)
     }
 }
 
-// The LSD radix sort of tasks[0, count) by `digits`, in radix_sort.cpp,
-// apart from the insertion sort so that a sort of a few tasks pays nothing
-// for the counters' frame; returns the array that holds them sorted.
-const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan digits);
+// The merge sort and the LSD radix sort of tasks[0, count) through
+// spare[0, count), in radix_sort.cpp, apart from the insertion sort so that
+// a sort of a few tasks pays nothing for their frames; each returns the
+// array that holds the tasks sorted.
+const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count);
+const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan);
 
 // Sorts tasks[0, count), whose keys less base are below 2^width (width at
 // most 64), stably by key, through spare[0, count); returns the array that
 // holds them sorted, tasks or spare.
-inline const Entry* radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width)
+inline const Entry* sort_tasks(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width)
 {
-    const Sort_plan digits = sort_plan(count, width);
-    if (digits.count == 0) {
-        insertion_sort(tasks, count);
-        return tasks;
+    const Sort_plan plan = sort_plan(count, width);
+    switch (plan.kind) {
+    case Sort_kind::insertion: insertion_sort(tasks, count); return tasks;
+    case Sort_kind::merge: return merge_sort(tasks, spare, count);
+    case Sort_kind::radix: break;
     }
-    return lsd_radix_sort(tasks, spare, count, base, digits);
+    return lsd_radix_sort(tasks, spare, count, base, plan);
 }

@@ -35,7 +35,7 @@ std::vector<Entry> sorted_tasks(std::vector<Entry> tasks)
     Key_range keys;
     for (const Entry& task : tasks)
         keys.add(sort_key(task));
-    const Entry* sorted = radix_sort(tasks.data(), spare.data(), static_cast<std::uint32_t>(tasks.size()), keys.low,
+    const Entry* sorted = sort_tasks(tasks.data(), spare.data(), static_cast<std::uint32_t>(tasks.size()), keys.low,
                                      tasks.empty() ? 0 : keys.width());
     return {sorted, sorted + tasks.size()};
 }
