@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/count_edges.h"
 #include "task_runs.h"
 #include "task_storage.h"
 #include "tasks.h"
@@ -246,6 +247,29 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
     for (int count : counts)
         expected_lists += static_cast<int>(shapes.size()) * (count > 3000 ? 2 : 20);
     EXPECT_EQ(lists, expected_lists);
+}
+
+// At each edge of the test for a band taken whole the first band is taken
+// whole, and one past it its tasks are taken one by one; the count is the
+// literal one's on both sides.
+TEST(Tasks, BandTakenWholeAtItsEdges)
+{
+    std::size_t checked = 0;
+    for (const count_edges::Edge& edge : count_edges::edges) {
+        std::vector<Entry> tasks;
+        for (const auto& [requirement, reward] : edge.tasks)
+            tasks.push_back({requirement, reward});
+        const auto count = static_cast<std::int32_t>(tasks.size());
+        std::copy(tasks.begin(), tasks.end(), entries + 1);
+        const std::int32_t expected = plain::count_taken(edge.level, sorted_like_exchange(tasks));
+        ASSERT_EQ(expected, edge.answer) << edge.what;
+        ASSERT_EQ(count_taken_in_order(edge.level, count, keys_of_entries(count)), expected) << edge.what;
+        // The first band holds every task but the one of the greatest requirement.
+        ASSERT_EQ(bands[0].size, static_cast<std::uint32_t>(count - 1)) << edge.what;
+        ASSERT_EQ(bands[0].looked_into, !edge.first_band_whole) << edge.what;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 11u);
 }
 
 }  // namespace
