@@ -74,8 +74,7 @@ void sort_all_tasks(benchmark::State& state)
             list[i] = entries[i + 1];
             keys.add(sort_key(list[i]));
         }
-        benchmark::DoNotOptimize(
-            sort_tasks(list, spare, static_cast<std::uint32_t>(count), keys.low, keys.width()));
+        benchmark::DoNotOptimize(sort_tasks(list, spare, static_cast<std::uint32_t>(count), keys.low, keys.width()));
     });
 }
 BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);

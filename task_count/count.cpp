@@ -1,43 +1,48 @@
 // The count of tasks taken, from tasks in file order.
 //
 // Terms, each with this one meaning:
+// - level: the starting level, then the level after the tasks taken so far.
 // - key: a requirement as an unsigned 64-bit number in the same order.
 // - range: the keys from the least to the greatest.
-// - band: one of up to Bands::max_count equal spans of the range; every key
-//   of a band is below every key of the next.
+// - span: one of the equal stretches that the leading bits of a key's
+//   offset from the least key cut the range into (keys.h); every key of a
+//   span is below every key of the next.
+// - band: a span of the range, at most Band_spans::max_count of them; the
+//   plan decides how the walk takes each.
+// - part: a span of a band, 2^part_bits of them a band; the walk sorts a
+//   part's tasks when it reaches it.
 // - place: where a task stands in entries, 1 to count.
-// - record: a task's key beside its reward, copied to be sorted.
-// - digit: a run of bits of a key's offset within its band, what one
-//   counting sort of the radix sort orders by.
-// - level: the starting level, then the level after the tasks taken so far.
-// - magnitudes: the sum of the absolute values of a band's rewards.
+// - copy: a task copied from entries to be sorted.
+// - digit: a few bits of a key's offset from the least key sorted, what one
+//   counting sort of the radix sort orders by (radix_sort.h).
 // - unreached: a band whose least key lies above the level it starts at;
 //   the count ends there.
-// - taken whole: a band that no order of its tasks could stop: the level
-//   reaches its greatest key and can neither fall below it nor pass the
-//   greatest 64-bit value on the way.
+// - taken whole: a band that no order of its tasks could stop, since the
+//   level reaches its greatest key and can neither fall below it nor pass
+//   the greatest 64-bit value on the way.
 // - looked into: a band neither unreached nor taken whole.
 //
 // The count takes the tasks in order of key until one is out of reach, and
-// sorts only the tasks of the bands it looks into:
+// sorts only the parts it reaches of the bands it looks into:
 //
-// 1. add_up_bands: one pass counts each band's tasks and sums their rewards
-//    and magnitudes.
+// 1. add_up_bands: one pass counts each part's tasks and sums each band's
+//    rewards and their magnitudes.
 // 2. plan_bands: the level each band starts at is known before any task is
 //    ordered, since it is a sum modulo 2^64, alike in any order. From it the
-//    plan finds the first band unreached and marks each band before it taken
-//    whole or looked into.
+//    plan finds the first band unreached, marks each band before it taken
+//    whole or looked into, and gives each part of those looked into its
+//    share of places.
 // 3. gather: where any band is looked into, one pass writes the places of
-//    its tasks together, band by band, in file order.
+//    their tasks to their parts' shares, in file order.
 // 4. The walk, band by band: one taken whole adds its sums; one looked into
-//    has its records copied, sorted (radix_sort.h) and taken one by one
-//    until one is out of reach.
+//    has each part's tasks copied, sorted (radix_sort.h) and taken one by
+//    one, until one is out of reach.
 //
-// Cost, whatever the input: two passes over the tasks, then a copy and the
-// sort of the records of each band looked into, as radix_sort.h bounds it;
-// the bands' keys differ in their lowest Bands::shift bits only. Checked
-// against the exchange sort of neighbours and the one-by-one count in
-// tests/tasks_test.cpp; docs/how-it-works.md tells why it is built so.
+// Cost, whatever the input: two passes over the tasks, then, for each part
+// reached, the copy of its tasks and their sort, which radix_sort.h bounds
+// whatever their keys. Checked against the exchange sort of neighbours and
+// the one-by-one count in tests/tasks_test.cpp; docs/how-it-works.md tells
+// why it is built so.
 
 #include <algorithm>
 #include <bit>
@@ -62,7 +67,9 @@ struct Cut {
     int parts_per_band_bits;
 
     Cut(const Key_range& keys, int bits)
-        : bands(keys, bits), parts(keys, bits + part_bits), parts_per_band_bits(bands.shift - parts.shift)
+        : bands(keys, bits),
+          parts(keys, bits + part_bits),
+          parts_per_band_bits(bands.shift - parts.shift)
     {
     }
 
@@ -108,9 +115,9 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& ba
 }
 
 // Marks the bands the walk looks into, from the starting level, and gives
-// each part of them its run of places, in band order; returns the first band
+// each part of them its share of places, in band order; returns the first band
 // unreached (cut.bands.count when there is none) and, in `looked`, how many
-// places the runs hold.
+// places the shares hold.
 static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_t& looked)
 {
     looked = 0;
@@ -134,23 +141,24 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
 }
 
 // Writes the place of every task, in file order: those of the bands looked
-// into to their parts' runs. Without a test on the task: which ones the walk
+// into to their parts' shares. Without a test on the task: which ones the walk
 // looks into is as random as the file's order. The parts of the other bands
-// all write from `looked` on, over each other, where nothing reads them: at
-// most as many places as the largest of them holds, so a run that looks into
-// few tasks touches few fresh pages.
-static void gather(std::uint32_t count, const Cut& cut, std::uint32_t unreached, std::uint32_t looked)
+// (the plan marks none from the first unreached on) all write from `looked`
+// on, over each other, where nothing reads them: at most as many places as
+// the largest of them holds, so a count that looks into few tasks touches few
+// fresh pages.
+static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 {
     for (std::uint32_t b = 0; b < cut.bands.count; ++b)
-        if (b >= unreached || !bands[b].looked_into)
+        if (!bands[b].looked_into)
             std::fill(next_place + cut.first_part(b), next_place + cut.end_part(b), looked);
     for (std::uint32_t i = 1; i <= count; ++i)
         places[next_place[cut.parts.of(sort_key(entries[i]))]++] = i;
 }
 
 // Copies the tasks at places[from, end), sorts the copies by the bits in
-// which their keys differ and takes them while the level reaches them;
-// returns how many it took.
+// which their keys can differ (those of the width of their range) and takes
+// them while the level reaches them; returns how many it took.
 static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
     const std::uint32_t size = end - from;
@@ -173,7 +181,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     std::uint32_t looked = 0;
     const std::uint32_t unreached = plan_bands(level, cut, looked);
     if (looked > 0)
-        gather(total, cut, unreached, looked);
+        gather(total, cut, looked);
 
     std::uint32_t solved = 0;
     for (std::uint32_t b = 0, from = 0; b < unreached; ++b) {
@@ -183,7 +191,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // Each part's run now ends where its next place would go.
+        // Each part's share now ends where its next place would go.
         for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = next_place[p++]) {
             const std::uint32_t taken = take_part(from, next_place[p], level);
             solved += taken;

@@ -8,7 +8,8 @@
 // counting sort a digit, from one array into the other; one pass over the
 // tasks finds every digit's counts, and a digit that is the same in every
 // task is not sorted by. The merge sort sorts runs of merge_run tasks by
-// insertion, then merges runs pairwise from one array into the other.
+// insertion, then merges each run with the next, from one array into the
+// other, until one run holds them all.
 //
 // Cost, whatever the keys' pattern, in instructions as measured on x86-64
 // (sort_plan picks the least of the three at worst):
@@ -17,7 +18,8 @@
 // - LSD radix sort: digits * (20 * count + 4 * 2^bits), with at most
 //   widest_digit bits a digit, so at most 6 digits for 64 bits.
 // So no task costs more than about 130 instructions, wherever the keys
-// lie; those of many tasks in a narrow range cost far less. Stable: equal
+// lie: the dearest are a few hundred to a few thousand tasks of keys 50 to
+// 64 bits wide. Many tasks in a narrow range cost far less. Stable: equal
 // keys keep their order, as the exchange sort of neighbours leaves them.
 // Each is checked against that exchange sort (plain::exchange_sort) in
 // tests/tasks_test.cpp.

@@ -61,7 +61,7 @@ inline constexpr Band (&bands)[Band_spans::max_count] = task_storage.value.bands
 // How many tasks each part holds: what add_up_bands counts and the plan reads.
 inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storage.value.part_counters;
 // Where the gather writes the next place of each part looked into, from the
-// start of its run: once the gather is done, where its run ends.
+// start of its share: once the gather is done, where its share ends.
 inline constexpr std::uint32_t (&next_place)[Part_spans::max_count] = task_storage.value.part_counters;
 inline constexpr Entry (&copies)[2 * max_tasks] = task_storage.value.copies;
 

@@ -23,5 +23,6 @@ unsigned char* reading_room()
 
 std::int32_t count_taken_as_they_stand(std::int64_t level, std::int32_t count)
 {
-    return count < 1 ? 0 : static_cast<std::int32_t>(take_sorted(entries + 1, static_cast<std::uint32_t>(count), level));
+    return count < 1 ? 0
+                     : static_cast<std::int32_t>(take_sorted(entries + 1, static_cast<std::uint32_t>(count), level));
 }

@@ -223,17 +223,15 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
     };
     const std::vector<Pattern> patterns = {
         {"at random", [&](int width, std::uint32_t, std::uint32_t) { return below(width); }},
-        {"falling",
-         [&](int width, std::uint32_t i, std::uint32_t count) {
-             return (top >> (64 - width)) / count * (count - 1 - i);
-         }},
-        {"chains",
-         [&](int width, std::uint32_t i, std::uint32_t) { return (std::uint64_t{1} << (i % width)) - (i / width % 2); }},
+        {"falling", [&](int width, std::uint32_t i,
+                        std::uint32_t count) { return (top >> (64 - width)) / count * (count - 1 - i); }},
+        {"chains", [&](int width, std::uint32_t i,
+                       std::uint32_t) { return (std::uint64_t{1} << (i % width)) - (i / width % 2); }},
         {"one digit differs",
          [&](int width, std::uint32_t, std::uint32_t) { return below(width) & (std::uint64_t{0x7ff} << (width / 2)); }},
-        {"few distinct", [&](int width, std::uint32_t, std::uint32_t) { return below(width) & 3 << (width - 2); }},
-        {"all but the last alike",
-         [&](int, std::uint32_t i, std::uint32_t count) { return i + 1 == count ? 0 : top; }},
+        {"few distinct", [&](int width, std::uint32_t,
+                             std::uint32_t) { return below(width) & std::uint64_t{3} << std::max(0, width - 2); }},
+        {"all but the last alike", [&](int, std::uint32_t i, std::uint32_t count) { return i + 1 == count ? 0 : top; }},
     };
     std::size_t checked = 0, kinds[3] = {};
     for (const Case& c : cases)

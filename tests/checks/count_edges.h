@@ -37,8 +37,11 @@ inline const std::vector<Edge> edges = {
     {"magnitudes of 2^63 - 1, all gains", 0, {{-4, 0}, {-6, two_62}, {-6, two_62 - 1}, {-5, 0}}, true, 4},
     {"magnitudes of 2^63, all gains", 0, {{-4, 0}, {-6, two_62}, {-6, two_62}, {-5, 0}}, false, 2},
     {"magnitudes of 2^63 - 1, all losses", most, {{-4, 0}, {-6, -two_62}, {-6, -two_62 + 1}, {-5, 0}}, true, 4},
-    {"magnitudes of 2^63, all losses", 0,
-     {{INT64_MIN + 2, 0}, {INT64_MIN, -two_62}, {INT64_MIN, -two_62}, {INT64_MIN + 1, 0}}, false, 2},
+    {"magnitudes of 2^63, all losses",
+     0,
+     {{INT64_MIN + 2, 0}, {INT64_MIN, -two_62}, {INT64_MIN, -two_62}, {INT64_MIN + 1, 0}},
+     false,
+     2},
     {"one reward of -2^63", 0, {{-4, 0}, {-6, INT64_MIN}, {-5, 0}}, false, 1},
 };
 
