@@ -27,9 +27,9 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
 const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
 {
     for (std::uint32_t i = 0; i < count; i += merge_run)
-        insertion_sort(tasks + i, std::min(merge_run, count - i));
-    Entry* from = tasks;
-    Entry* to = spare;
+        rank_sort(tasks + i, spare + i, std::min(merge_run, count - i));
+    Entry* from = spare;
+    Entry* to = tasks;
     for (std::uint32_t run = merge_run; run < count; run *= 2) {
         for (std::uint32_t start = 0; start < count; start += 2 * run) {
             const std::uint32_t end = std::min(count - start, 2 * run);

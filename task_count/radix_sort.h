@@ -1,19 +1,19 @@
 #pragma once
-// A stable sort of tasks by key: an insertion sort, a merge sort or an LSD
-// radix sort, whichever costs least at worst for the number of tasks and
-// the width of their keys.
+// A stable sort of tasks by key: a rank sort, a merge sort or an LSD radix
+// sort, whichever costs least at worst for the number of tasks and the width
+// of their keys.
 //
 // The keys sorted differ from `base`, the least, by less than 2^width. The
 // LSD radix sort cuts that offset into digits, lowest first, and runs one
 // counting sort a digit, from one array into the other; one pass over the
 // tasks finds every digit's counts, and a digit that is the same in every
 // task is not sorted by. The merge sort sorts runs of merge_run tasks by
-// insertion, then merges each run with the next, from one array into the
+// their ranks, then merges each run with the next, from one array into the
 // other, until one run holds them all.
 //
 // Cost, whatever the keys' pattern, in instructions as measured on x86-64
 // (sort_plan picks the least of the three at worst):
-// - insertion sort: at most 4 * count^2;
+// - rank sort: 3.5 * count^2, whatever their order;
 // - merge sort: at most count * (12 * ceil(log2(count / merge_run)) + 16);
 // - LSD radix sort: digits * (20 * count + 4 * 2^bits), with at most
 //   widest_digit bits a digit, so at most 6 digits for 64 bits.
@@ -35,7 +35,7 @@
 inline constexpr int widest_digit = 11;
 inline constexpr std::uint32_t merge_run = 4;
 
-enum class Sort_kind { insertion, merge, radix };
+enum class Sort_kind { ranks, merge, radix };
 
 // The sort, and for the radix sort `digits` digits of `bits` bits each, from
 // the lowest up: digits * bits is at least the width sorted by, and
@@ -67,8 +67,8 @@ inline int merge_passes(std::uint32_t count)
 inline Sort_plan sort_plan(std::uint32_t count, int width)
 {
     const std::uint64_t n = count;
-    Sort_plan best{Sort_kind::insertion, 0, 0};
-    std::uint64_t least = 4 * n * n;
+    Sort_plan best{Sort_kind::ranks, 0, 0};
+    std::uint64_t least = 7 * n * n / 2;
     if (width == 0 || count <= 2 * merge_run)
         return best;  // keys all equal need no move; a few, no more than a merge
     if (const std::uint64_t merge = n * (12 * static_cast<std::uint64_t>(merge_passes(count)) + 16); merge < least) {
@@ -86,21 +86,46 @@ inline Sort_plan sort_plan(std::uint32_t count, int width)
     return best;
 }
 
-// Sorts tasks[0, count) stably by key in place, by insertion.
-inline void insertion_sort(Entry* tasks, std::uint32_t count)
+// Places each task of from[0, count) in to[] by its rank: how many tasks go
+// before it, those of smaller keys and those of equal keys earlier. Stable,
+// and without a branch that the keys decide, so that a few tasks in any
+// order cost the same, count * (count - 1) comparisons: a branch that the
+// keys decide would miss about once a task, which costs more than the
+// comparisons it spares. Two tasks are ranked at a time, so that each key
+// loaded serves two comparisons.
+inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
 {
-    for (std::uint32_t i = 1; i < count; ++i) {
-        const Entry moving = tasks[i];
-        std::uint32_t j = i;
-        for (; j > 0 && tasks[j - 1].requirement > moving.requirement; --j)
-            tasks[j] = tasks[j - 1];
-        tasks[j] = moving;
+    std::uint32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const std::int64_t first = from[i].requirement, second = from[i + 1].requirement;
+        std::uint32_t first_rank = second < first;
+        std::uint32_t second_rank = 1 - first_rank;
+        for (std::uint32_t j = 0; j < i; ++j) {
+            const std::int64_t key = from[j].requirement;
+            first_rank += key <= first;
+            second_rank += key <= second;
+        }
+        for (std::uint32_t j = i + 2; j < count; ++j) {
+            const std::int64_t key = from[j].requirement;
+            first_rank += key < first;
+            second_rank += key < second;
+        }
+        to[first_rank] = from[i];
+        to[second_rank] = from[i + 1];
+    }
+    if (i < count) {
+        // The last of an odd count: every other task stands before it.
+        const std::int64_t last = from[i].requirement;
+        std::uint32_t rank = 0;
+        for (std::uint32_t j = 0; j < i; ++j)
+            rank += from[j].requirement <= last;
+        to[rank] = from[i];
     }
 }
 
 // The merge sort and the LSD radix sort of tasks[0, count) through
-// spare[0, count), in radix_sort.cpp, apart from the insertion sort so that
-// a sort of a few tasks pays nothing for their frames; each returns the
+// spare[0, count), in radix_sort.cpp, apart from the rank sort so that a
+// sort of a few tasks pays nothing for their frames; each returns the
 // array that holds the tasks sorted.
 const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count);
 const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan);
@@ -112,7 +137,7 @@ inline const Entry* sort_tasks(Entry* tasks, Entry* spare, std::uint32_t count, 
 {
     const Sort_plan plan = sort_plan(count, width);
     switch (plan.kind) {
-    case Sort_kind::insertion: insertion_sort(tasks, count); return tasks;
+    case Sort_kind::ranks: rank_sort(tasks, spare, count); return spare;
     case Sort_kind::merge: return merge_sort(tasks, spare, count);
     case Sort_kind::radix: break;
     }

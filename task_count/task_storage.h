@@ -51,7 +51,8 @@ struct Task_storage {
     Entry copies[2 * max_tasks];
 };
 inline constexpr std::uint32_t part_in_first_huge_page = 300;
-static_assert(offsetof(Task_storage, copies) + 2 * part_in_first_huge_page * sizeof(Entry) <= std::size_t{2} << 20,
+static_assert(offsetof(Task_storage, copies) + std::size_t{2} * part_in_first_huge_page * sizeof(Entry) <=
+                  std::size_t{2} << 20,
               "a part of up to part_in_first_huge_page tasks is sorted in the first 2 MiB huge page");
 static_assert(sizeof(Task_storage::places) == reading_room_bytes);
 

@@ -132,7 +132,7 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
 // in every key), clusters within clusters, and ranges about 2^20 apart:
 // from key 0, 2^20 - 1, 2^20 and 2^20 + 1 apart (keys of 20 and 21 bits);
 // from a key inside a span of 2^10, keys in 1023 and in 1024 such spans.
-// The lists hold as many as are always sorted by insertion (2 * merge_run)
+// The lists hold as many as are always sorted by rank (2 * merge_run)
 // and one more, and more. The rewards tell equal keys apart.
 TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
@@ -188,7 +188,7 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 // Each of the three sorts at the edges where the plan of the sort changes:
 // for key widths at and one past multiples of a digit's bits, every count
 // up to 3000 at which the sort or its digits change, and the counts on
-// either side of it; keys at random, falling (the insertion sort's worst),
+// either side of it; keys at random, falling,
 // deep chains of powers of two (an MSD sort's worst: each level sheds one
 // key), all but one digit the same in every key (a digit not sorted by),
 // few distinct keys (the order among equal ones), and every key but the
@@ -251,10 +251,10 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
             ++checked;
         }
     EXPECT_EQ(checked, cases.size() * patterns.size());
-    EXPECT_GT(kinds[static_cast<int>(Sort_kind::insertion)], 0u);
+    EXPECT_GT(kinds[static_cast<int>(Sort_kind::ranks)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::merge)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::radix)], 0u);
-    std::printf("%zu lists: %zu by insertion, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
+    std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
 }
 
 // The count in file order takes whole groups of tasks at once where their
