@@ -162,12 +162,20 @@ static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
     const std::uint32_t size = end - from;
-    Key_range keys;
-    for (std::uint32_t i = 0; i < size; ++i) {
-        copies[i] = entries[places[from + i]];
-        keys.add(sort_key(copies[i]));
+    const Entry* sorted = copies + size;
+    if (size <= always_ranked) {
+        // Their ranks need no range.
+        for (std::uint32_t i = 0; i < size; ++i)
+            copies[i] = entries[places[from + i]];
+        rank_sort(copies, copies + size, size);
+    } else {
+        Key_range keys;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            copies[i] = entries[places[from + i]];
+            keys.add(sort_key(copies[i]));
+        }
+        sorted = sort_tasks(copies, copies + size, size, keys.low, keys.width());
     }
-    const Entry* sorted = sort_tasks(copies, copies + size, size, keys.low, keys.width());
     return take_sorted(sorted, size, level);
 }
 

@@ -34,6 +34,9 @@
 
 inline constexpr int widest_digit = 11;
 inline constexpr std::uint32_t merge_run = 4;
+// Up to this many tasks are always placed by rank, whatever their keys: a
+// merge costs more.
+inline constexpr std::uint32_t always_ranked = 2 * merge_run;
 
 enum class Sort_kind { ranks, merge, radix };
 
@@ -69,8 +72,8 @@ inline Sort_plan sort_plan(std::uint32_t count, int width)
     const std::uint64_t n = count;
     Sort_plan best{Sort_kind::ranks, 0, 0};
     std::uint64_t least = 7 * n * n / 2;
-    if (width == 0 || count <= 2 * merge_run)
-        return best;  // keys all equal need no move; a few, no more than a merge
+    if (width == 0 || count <= always_ranked)
+        return best;  // keys all equal need no move
     if (const std::uint64_t merge = n * (12 * static_cast<std::uint64_t>(merge_passes(count)) + 16); merge < least) {
         best = {Sort_kind::merge, 0, 0};
         least = merge;
@@ -92,11 +95,13 @@ inline Sort_plan sort_plan(std::uint32_t count, int width)
 // order cost the same, count * (count - 1) comparisons: a branch that the
 // keys decide would miss about once a task, which costs more than the
 // comparisons it spares. Two tasks are ranked at a time, so that each key
-// loaded serves two comparisons.
-inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
+// loaded serves two comparisons. `fixed`, when not 0, is the count, known
+// to the compiler so that it unrolls the loops.
+template <std::uint32_t fixed> void rank_sort_of(const Entry* from, Entry* to, std::uint32_t count)
 {
+    const std::uint32_t n = fixed != 0 ? fixed : count;
     std::uint32_t i = 0;
-    for (; i + 1 < count; i += 2) {
+    for (; i + 1 < n; i += 2) {
         const std::int64_t first = from[i].requirement, second = from[i + 1].requirement;
         std::uint32_t first_rank = second < first;
         std::uint32_t second_rank = 1 - first_rank;
@@ -105,7 +110,7 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
             first_rank += key <= first;
             second_rank += key <= second;
         }
-        for (std::uint32_t j = i + 2; j < count; ++j) {
+        for (std::uint32_t j = i + 2; j < n; ++j) {
             const std::int64_t key = from[j].requirement;
             first_rank += key < first;
             second_rank += key < second;
@@ -113,7 +118,7 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
         to[first_rank] = from[i];
         to[second_rank] = from[i + 1];
     }
-    if (i < count) {
+    if (i < n) {
         // The last of an odd count: every other task stands before it.
         const std::int64_t last = from[i].requirement;
         std::uint32_t rank = 0;
@@ -122,6 +127,24 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
         to[rank] = from[i];
     }
 }
+
+// rank_sort_of with the count known to the compiler up to always_ranked.
+inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
+{
+    switch (count) {
+    case 0: return;
+    case 1: to[0] = from[0]; return;
+    case 2: rank_sort_of<2>(from, to, count); return;
+    case 3: rank_sort_of<3>(from, to, count); return;
+    case 4: rank_sort_of<4>(from, to, count); return;
+    case 5: rank_sort_of<5>(from, to, count); return;
+    case 6: rank_sort_of<6>(from, to, count); return;
+    case 7: rank_sort_of<7>(from, to, count); return;
+    case 8: rank_sort_of<8>(from, to, count); return;
+    default: rank_sort_of<0>(from, to, count); return;
+    }
+}
+static_assert(always_ranked == 8, "rank_sort knows every count up to always_ranked");
 
 // The merge sort and the LSD radix sort of tasks[0, count) through
 // spare[0, count), in radix_sort.cpp, apart from the rank sort so that a
