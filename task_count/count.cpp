@@ -156,27 +156,39 @@ static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
         places[next_place[cut.parts.of(sort_key(entries[i]))]++] = i;
 }
 
-// Copies the tasks at places[from, end), sorts the copies by the bits in
-// which their keys can differ (those of the width of their range) and takes
-// them while the level reaches them; returns how many it took.
+// Sorts the tasks at places[from, end) by the bits in which their keys can
+// differ (those of the width of their range) and takes them while the level
+// reaches them; returns how many it took. A few, or up to most_merged, are
+// copied and sorted there; more are sorted by their places.
 static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
+    std::uint32_t* const part = places + from;
     const std::uint32_t size = end - from;
-    const Entry* sorted = copies + size;
     if (size <= always_ranked) {
         // Their ranks need no range.
         for (std::uint32_t i = 0; i < size; ++i)
-            copies[i] = entries[places[from + i]];
+            copies[i] = entries[part[i]];
         rank_sort(copies, copies + size, size);
-    } else {
-        Key_range keys;
-        for (std::uint32_t i = 0; i < size; ++i) {
-            copies[i] = entries[places[from + i]];
-            keys.add(sort_key(copies[i]));
-        }
-        sorted = sort_tasks(copies, copies + size, size, keys.low, keys.width());
+        return take_sorted(copies + size, size, level);
     }
-    return take_sorted(sorted, size, level);
+    Key_range keys;
+    for (std::uint32_t i = 0; i < size; ++i)
+        keys.add(sort_key(entries[part[i]]));
+    const Sort_plan plan = sort_plan(size, keys.width());
+    if (plan.kind != Sort_kind::radix) {
+        for (std::uint32_t i = 0; i < size; ++i)
+            copies[i] = entries[part[i]];
+        const Entry* sorted = plan.kind == Sort_kind::merge ? merge_sort(copies, copies + size, size)
+                                                            : (rank_sort(copies, copies + size, size), copies + size);
+        return take_sorted(sorted, size, level);
+    }
+    const std::uint32_t* const sorted = lsd_radix_sort_places(entries, part, spare_places, size, keys.low, plan);
+    std::int64_t reached = level;
+    std::uint32_t taken = 0;
+    for (; taken < size && entries[sorted[taken]].requirement <= reached; ++taken)
+        reached = add_wrapping(reached, entries[sorted[taken]].reward);
+    level = reached;
+    return taken;
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)

@@ -60,14 +60,14 @@ static_assert([] {
 }() == most_digit_counters);
 
 // Merge passes over runs of merge_run: ceil(log2(count / merge_run)).
-inline int merge_passes(std::uint32_t count)
+constexpr int merge_passes(std::uint32_t count)
 {
     return count <= merge_run ? 0 : static_cast<int>(std::bit_width((count - 1) / merge_run));
 }
 
 // The sort of `count` tasks of keys `width` bits wide that costs least at
 // worst, as the header counts it.
-inline Sort_plan sort_plan(std::uint32_t count, int width)
+constexpr Sort_plan sort_plan(std::uint32_t count, int width)
 {
     const std::uint64_t n = count;
     Sort_plan best{Sort_kind::ranks, 0, 0};
@@ -88,6 +88,24 @@ inline Sort_plan sort_plan(std::uint32_t count, int width)
     }
     return best;
 }
+
+// The most tasks the merge sort is chosen for, at any width: a caller that
+// merges needs room for no more. Past them the radix sort costs less, and
+// the more so the more tasks: the merge's cost a task grows with their
+// number, the radix sort's falls.
+inline constexpr std::uint32_t most_merged = 3072;
+static_assert(
+    [] {
+        bool merged_at_most = false;
+        for (int width = 0; width <= 64; ++width) {
+            merged_at_most = merged_at_most || sort_plan(most_merged, width).kind == Sort_kind::merge;
+            for (const std::uint32_t count : {most_merged + 1, 2 * most_merged, 8 * most_merged, 64 * most_merged})
+                if (sort_plan(count, width).kind == Sort_kind::merge)
+                    return false;
+        }
+        return merged_at_most;
+    }(),
+    "past most_merged tasks, the radix sort costs less at any width; and it grows slower");
 
 // Places each task of from[0, count) in to[] by its rank: how many tasks go
 // before it, those of smaller keys and those of equal keys earlier. Stable,
@@ -152,6 +170,12 @@ static_assert(always_ranked == 8, "rank_sort knows every count up to always_rank
 // array that holds the tasks sorted.
 const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count);
 const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan);
+// The same of the tasks all[places[0, count)], by their places, through
+// spare[0, count): the places are sorted, not the tasks, so that a sort of
+// many needs 4 bytes a task more, not 32. Returns the array that holds the
+// places sorted, places or spare.
+const std::uint32_t* lsd_radix_sort_places(const Entry* all, std::uint32_t* places, std::uint32_t* spare,
+                                           std::uint32_t count, std::uint64_t base, Sort_plan plan);
 
 // Sorts tasks[0, count), whose keys less base are below 2^width (width at
 // most 64), stably by key, through spare[0, count); returns the array that

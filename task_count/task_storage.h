@@ -35,7 +35,7 @@ inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 
 // Fresh memory is what a short run pays most for: all that the count keeps
 // lies together after the tasks, in the first huge page, but for the copies
-// of a part of many tasks.
+// of a part of a few hundred tasks or more, and the second array of places.
 struct Task_storage {
     Entry entries[max_tasks + 1];
     // The places in entries of the tasks the count looks into, part by part,
@@ -46,9 +46,12 @@ struct Task_storage {
     // part_size, then next_place: one array under two names, since a second
     // would push the copies past the first huge page.
     std::uint32_t part_counters[Part_spans::max_count];
-    // A part's tasks copied together to be sorted, and the sort's second
-    // array after them.
-    Entry copies[2 * max_tasks];
+    // The tasks of a part sorted by rank or merged, copied together, and the
+    // sort's second array after them.
+    Entry copies[2 * most_merged];
+    // The second array of the places of a part sorted by digits: past the
+    // first huge page, touched only by a part that large.
+    std::uint32_t spare_places[max_tasks];
 };
 inline constexpr std::uint32_t part_in_first_huge_page = 300;
 static_assert(offsetof(Task_storage, copies) + std::size_t{2} * part_in_first_huge_page * sizeof(Entry) <=
@@ -64,7 +67,8 @@ inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storag
 // Where the gather writes the next place of each part looked into, from the
 // start of its share: once the gather is done, where its share ends.
 inline constexpr std::uint32_t (&next_place)[Part_spans::max_count] = task_storage.value.part_counters;
-inline constexpr Entry (&copies)[2 * max_tasks] = task_storage.value.copies;
+inline constexpr Entry (&copies)[2 * most_merged] = task_storage.value.copies;
+inline constexpr std::uint32_t (&spare_places)[max_tasks] = task_storage.value.spare_places;
 
 inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
 {

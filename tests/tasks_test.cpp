@@ -57,6 +57,22 @@ Entry entry(std::int64_t requirement, std::int64_t reward)
     return {requirement, reward};
 }
 
+// The tasks as the radix sort orders them by their places, as the count
+// sorts a part of many.
+std::vector<Entry> sorted_by_places(const std::vector<Entry>& tasks)
+{
+    const Key_range keys = keys_of(tasks);
+    std::vector<std::uint32_t> order(tasks.size()), spare(tasks.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const auto count = static_cast<std::uint32_t>(tasks.size());
+    const std::uint32_t* sorted = lsd_radix_sort_places(tasks.data(), order.data(), spare.data(), count, keys.low,
+                                                        sort_plan(count, keys.width()));
+    std::vector<Entry> out;
+    for (std::uint32_t i = 0; i < count; ++i)
+        out.push_back(tasks[sorted[i]]);
+    return out;
+}
+
 // Where the sorted tasks first differ from the tasks expected, task for
 // task; empty when they are the same.
 std::string difference_from(const std::vector<Entry>& order, const std::vector<Entry>& expected)
@@ -187,8 +203,10 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 
 // Each of the three sorts at the edges where the plan of the sort changes:
 // for key widths at and one past multiples of a digit's bits, every count
-// up to 3000 at which the sort or its digits change, and the counts on
-// either side of it; keys at random, falling,
+// up to one past most_merged at which the sort or its digits change (the
+// last merge there), and the counts on
+// either side of it, the radix sort also by places as the count sorts a
+// part of many; keys at random, falling,
 // deep chains of powers of two (an MSD sort's worst: each level sheds one
 // key), all but one digit the same in every key (a digit not sorted by),
 // few distinct keys (the order among equal ones), and every key but the
@@ -205,7 +223,7 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
     std::vector<Case> cases;
     for (const int width : widths) {
         std::vector<std::uint32_t> counts = {1, 2, 3, 5, 100};
-        for (std::uint32_t count = 2; count <= 3000; ++count) {
+        for (std::uint32_t count = 2; count <= most_merged + 1; ++count) {
             const Sort_plan before = sort_plan(count - 1, width), at = sort_plan(count, width);
             if (before.kind != at.kind || before.digits != at.digits || before.bits != at.bits)
                 counts.insert(counts.end(), {count - 1, count, count + 1});
@@ -248,6 +266,10 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
             plain::exchange_sort(expected);
             ASSERT_EQ(difference_from(sorted_tasks(tasks), expected), "")
                 << pattern.name << ", " << c.count << " tasks, keys " << c.width << " bits wide";
+            if (sort_plan(c.count, keys_of(tasks).width()).kind == Sort_kind::radix) {
+                ASSERT_EQ(difference_from(sorted_by_places(tasks), expected), "")
+                    << pattern.name << ", " << c.count << " tasks by their places, keys " << c.width << " bits wide";
+            }
             ++checked;
         }
     EXPECT_EQ(checked, cases.size() * patterns.size());
