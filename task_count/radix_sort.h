@@ -70,10 +70,12 @@ constexpr int merge_passes(std::uint32_t count)
 constexpr Sort_plan sort_plan(std::uint32_t count, int width)
 {
     const std::uint64_t n = count;
+    if (width == 0)
+        return {Sort_kind::radix, 0, 0};  // keys all equal: no digit, no move
     Sort_plan best{Sort_kind::ranks, 0, 0};
     std::uint64_t least = 7 * n * n / 2;
-    if (width == 0 || count <= always_ranked)
-        return best;  // keys all equal need no move
+    if (count <= always_ranked)
+        return best;
     if (const std::uint64_t merge = n * (12 * static_cast<std::uint64_t>(merge_passes(count)) + 16); merge < least) {
         best = {Sort_kind::merge, 0, 0};
         least = merge;
@@ -89,10 +91,10 @@ constexpr Sort_plan sort_plan(std::uint32_t count, int width)
     return best;
 }
 
-// The most tasks the merge sort is chosen for, at any width: a caller that
-// merges needs room for no more. Past them the radix sort costs less, and
-// the more so the more tasks: the merge's cost a task grows with their
-// number, the radix sort's falls.
+// The most tasks the merge sort or the rank sort is chosen for, at any
+// width: a caller that copies them needs room for no more. Past them the
+// radix sort costs less, and the more so the more tasks: the merge's cost a
+// task grows with their number, the radix sort's falls.
 inline constexpr std::uint32_t most_merged = 3072;
 static_assert(
     [] {
@@ -100,12 +102,12 @@ static_assert(
         for (int width = 0; width <= 64; ++width) {
             merged_at_most = merged_at_most || sort_plan(most_merged, width).kind == Sort_kind::merge;
             for (const std::uint32_t count : {most_merged + 1, 2 * most_merged, 8 * most_merged, 64 * most_merged})
-                if (sort_plan(count, width).kind == Sort_kind::merge)
+                if (sort_plan(count, width).kind != Sort_kind::radix)
                     return false;
         }
         return merged_at_most;
     }(),
-    "past most_merged tasks, the radix sort costs less at any width; and it grows slower");
+    "past most_merged tasks, the radix sort is chosen at any width");
 
 // Places each task of from[0, count) in to[] by its rank: how many tasks go
 // before it, those of smaller keys and those of equal keys earlier. Stable,
