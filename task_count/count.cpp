@@ -35,11 +35,11 @@
 // 3. gather: where any band is looked into, one pass writes the places of
 //    their tasks to their parts' shares, in file order.
 // 4. The walk, band by band: one taken whole adds its sums; one looked into
-//    has each part's tasks copied, sorted (radix_sort.h) and taken one by
-//    one, until one is out of reach.
+//    has each part's tasks sorted, as copies or by their places
+//    (radix_sort.h), and taken one by one, until one is out of reach.
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
-// reached, the copy of its tasks and their sort, which radix_sort.h bounds
+// reached, a pass over its tasks and their sort, which radix_sort.h bounds
 // whatever their keys. Checked against the exchange sort of neighbours and
 // the one-by-one count in tests/tasks_test.cpp; docs/how-it-works.md tells
 // why it is built so.

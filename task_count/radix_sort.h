@@ -4,8 +4,9 @@
 // of their keys.
 //
 // The keys sorted differ from `base`, the least, by less than 2^width. The
-// LSD radix sort cuts that offset into digits, lowest first, and runs one
-// counting sort a digit, from one array into the other; one pass over the
+// LSD radix sort, of tasks or of their places, cuts that offset into
+// digits, lowest first, and runs one counting sort a digit, from one array
+// into the other; one pass over the
 // tasks finds every digit's counts, and a digit that is the same in every
 // task is not sorted by. The merge sort sorts runs of merge_run tasks by
 // their ranks, then merges each run with the next, from one array into the
