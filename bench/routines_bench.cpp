@@ -13,6 +13,7 @@
 #include "moves.h"
 #include "pawn_sim.h"
 #include "pawns_runs.h"
+#include "radix_sort.h"
 #include "tasks.h"
 
 namespace {
@@ -66,12 +67,14 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
 
 void sort_all_tasks(benchmark::State& state)
 {
-    static std::uint32_t list[max_tasks], spare[max_tasks];
+    static Entry list[max_tasks], spare[max_tasks];
     on_fresh_tasks(state, [](std::int32_t count) {
-        for (std::int32_t i = 0; i < count; ++i)
-            list[i] = static_cast<std::uint32_t>(i + 1);
-        order_places(list, spare, static_cast<std::uint32_t>(count));
-        benchmark::DoNotOptimize(list);
+        Key_range keys;
+        for (std::int32_t i = 0; i < count; ++i) {
+            list[i] = entries[i + 1];
+            keys.add(sort_key(list[i]));
+        }
+        benchmark::DoNotOptimize(sort_tasks(list, spare, static_cast<std::uint32_t>(count), keys.low, keys.width()));
     });
 }
 BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);

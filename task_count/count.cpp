@@ -1,34 +1,55 @@
 // The count of tasks taken, from tasks in file order.
 //
-// The count takes the tasks in order of requirement until one is out of
-// reach, and puts in order only the tasks it looks into. It cuts the range of
-// the requirements into bands, at most one per 32 tasks and at most 512, and
-// each band into up to 32 parts:
+// Terms, each with this one meaning:
+// - level: the starting level, then the level after the tasks taken so far.
+// - key: a requirement as an unsigned 64-bit number in the same order.
+// - range: the keys from the least to the greatest.
+// - span: one of the equal stretches that the leading bits of a key's
+//   offset from the least key cut the range into (keys.h); every key of a
+//   span is below every key of the next.
+// - band: a span of the range, at most Band_spans::max_count of them; the
+//   plan decides how the walk takes each.
+// - part: a span of a band, 2^part_bits of them a band; the walk sorts a
+//   part's tasks when it reaches it.
+// - place: where a task stands in entries, 1 to count.
+// - copy: a task copied from entries to be sorted.
+// - digit: a few bits of a key's offset from the least key sorted, what one
+//   counting sort of the radix sort orders by (radix_sort.h).
+// - unreached: a band whose least key lies above the level it starts at;
+//   the count ends there.
+// - taken whole: a band that no order of its tasks could stop, since the
+//   level reaches its greatest key and can neither fall below it nor pass
+//   the greatest 64-bit value on the way.
+// - looked into: a band neither unreached nor taken whole.
+//
+// The count takes the tasks in order of key until one is out of reach, and
+// sorts only the parts it reaches of the bands it looks into:
 //
 // 1. add_up_bands: one pass counts each part's tasks and sums each band's
-//    rewards.
-// 2. plan: the level before each band is known before any task is ordered,
-//    since it is a sum modulo 2^64, alike in any order. A band that level
-//    cannot reach ends the count; a band that no order of its tasks could
-//    stop (takes_whole) is taken whole; every other band is looked into, and
-//    each of its parts gets a slice of `places`.
+//    rewards and their magnitudes.
+// 2. plan_bands: the level each band starts at is known before any task is
+//    ordered, since it is a sum modulo 2^64, alike in any order. From it the
+//    plan finds the first band unreached, marks each band before it taken
+//    whole or looked into, and gives each part of those looked into its
+//    share of places.
 // 3. gather: where any band is looked into, one pass writes the places of
-//    the tasks looked into to their parts' slices of `places`, in file order,
-//    and those of the others past them, over each other.
-// 4. The walk: a band taken whole adds its sums; a band looked into has each
-//    part ordered and taken task by task (take_part) until one is out of
-//    reach.
+//    their tasks to their parts' shares, in file order.
+// 4. The walk, band by band: one taken whole adds its sums; one looked into
+//    has each part's tasks sorted, as copies or by their places
+//    (radix_sort.h), and taken one by one, until one is out of reach.
 //
-// Cost: two passes over the tasks, then the sort of what is looked into.
-// Checked against the exchange sort of neighbours and the one-by-one count
-// in tests/tasks_test.cpp. docs/how-it-works.md tells why it is built so.
+// Cost, whatever the input: two passes over the tasks, then, for each part
+// reached, a pass over its tasks and their sort, which radix_sort.h bounds
+// whatever their keys. Checked against the exchange sort of neighbours and
+// the one-by-one count in tests/tasks_test.cpp; docs/how-it-works.md tells
+// why it is built so.
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <numeric>
-#include <utility>
 
+#include "radix_sort.h"
 #include "task_storage.h"
 #include "tasks.h"
 
@@ -38,14 +59,14 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
     return total < sum ? unknown_sum : total;
 }
 
-// The bands and their parts: the parts cut the same range 1 << part_bits
-// times finer, or as finely as the keys go.
-struct Band_plan {
-    Band_slices bands;
-    Part_slices parts;
+// The bands and their parts: the parts cut the same range 2^part_bits times
+// finer, or as finely as the keys go.
+struct Cut {
+    Band_spans bands;
+    Part_spans parts;
     int parts_per_band_bits;
 
-    Band_plan(const Key_range& keys, int bits)
+    Cut(const Key_range& keys, int bits)
         : bands(keys, bits),
           parts(keys, bits + part_bits),
           parts_per_band_bits(bands.shift - parts.shift)
@@ -58,14 +79,14 @@ struct Band_plan {
     std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
 };
 
-static void add_up_bands(std::uint32_t count, const Band_plan& plan)
+static void add_up_bands(std::uint32_t count, const Cut& cut)
 {
-    std::fill_n(bands, plan.bands.count, Band{});
-    std::fill_n(part_fill, plan.parts.count, 0);
+    std::fill_n(bands, cut.bands.count, Band{});
+    std::fill_n(part_size, cut.parts.count, 0);
     for (std::uint32_t i = 1; i <= count; ++i) {
-        const std::uint32_t p = plan.parts.of(sort_key(entries[i]));
-        ++part_fill[p];
-        Band& band = bands[plan.band_of_part(p)];
+        const std::uint32_t p = cut.parts.of(sort_key(entries[i]));
+        ++part_size[p];
+        Band& band = bands[cut.band_of_part(p)];
         const std::int64_t reward = entries[i].reward;
         // A choice g++ makes a conditional move, not a branch: the rewards'
         // signs follow no pattern a branch could learn.
@@ -79,55 +100,95 @@ static void add_up_bands(std::uint32_t count, const Band_plan& plan)
 // Whether the level takes every task of a band whose requirements are at
 // most `highest`, whatever their order: on the way it can neither fall below
 // `highest` nor rise past the greatest 64-bit value, so it never wraps. A
-// sufficient test, not an exact one: below 2^63 the magnitudes bound the
-// net, so the sum of the gains and that of the losses follow from the two.
+// sufficient test, not an exact one: while the magnitudes are below 2^63
+// they bound the net, so the sum of the gains and that of the losses follow
+// from the two.
 static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& band)
 {
     if (band.magnitudes > static_cast<std::uint64_t>(INT64_MAX) || level < highest)
         return false;
     const std::uint64_t gains = (band.magnitudes + band.net) / 2;
     const std::uint64_t losses = (band.magnitudes - band.net) / 2;
-    const std::uint64_t room_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
-    const std::uint64_t room_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
-    return losses <= room_down && gains <= room_up;
+    const std::uint64_t slack_down = static_cast<std::uint64_t>(level) - static_cast<std::uint64_t>(highest);
+    const std::uint64_t slack_up = static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(level);
+    return losses <= slack_down && gains <= slack_up;
 }
 
 // Marks the bands the walk looks into, from the starting level, and gives
-// each part of them its slice of places, in band order; returns the band the
-// walk cannot reach (plan.bands.count when it reaches them all) and, in
-// `looked`, how many places the slices hold.
-static std::uint32_t plan_bands(std::int64_t level, const Band_plan& plan, std::uint32_t& looked)
+// each part of them its share of places, in band order; returns the first band
+// unreached (cut.bands.count when there is none) and, in `looked`, how many
+// places the shares hold.
+static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_t& looked)
 {
     looked = 0;
-    for (std::uint32_t b = 0; b < plan.bands.count; ++b) {
+    for (std::uint32_t b = 0; b < cut.bands.count; ++b) {
         Band& band = bands[b];
-        band.size = std::accumulate(part_fill + plan.first_part(b), part_fill + plan.end_part(b), 0u);
+        band.size = std::accumulate(part_size + cut.first_part(b), part_size + cut.end_part(b), 0u);
         if (band.size == 0)
             continue;
-        if (level < requirement_of_key(plan.bands.lowest(b)))
+        if (level < requirement_of_key(cut.bands.lowest(b)))
             return b;
-        band.looked_into = !takes_whole(level, requirement_of_key(plan.bands.highest(b)), band);
+        band.looked_into = !takes_whole(level, requirement_of_key(cut.bands.highest(b)), band);
         if (band.looked_into)
-            for (std::uint32_t p = plan.first_part(b); p < plan.end_part(b); ++p)
-                looked += std::exchange(part_fill[p], looked);
+            for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); ++p) {
+                const std::uint32_t size = part_size[p];
+                next_place[p] = looked;
+                looked += size;
+            }
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
     }
-    return plan.bands.count;
+    return cut.bands.count;
 }
 
 // Writes the place of every task, in file order: those of the bands looked
-// into to their parts' slices. Without a test on the task: which ones the
-// walk looks into is as random as the file's order. The parts of the other
-// bands all write from `looked` on, over each other, where nothing reads
-// them: at most as many places as the largest of them holds, so a run that
-// looks into few tasks touches few fresh pages.
-static void gather(std::uint32_t count, const Band_plan& plan, std::uint32_t unreached, std::uint32_t looked)
+// into to their parts' shares. Without a test on the task: which ones the walk
+// looks into is as random as the file's order. The parts of the other bands
+// (the plan marks none from the first unreached on) all write from `looked`
+// on, over each other, where nothing reads them: at most as many places as
+// the largest of them holds, so a count that looks into few tasks touches few
+// fresh pages.
+static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 {
-    for (std::uint32_t b = 0; b < plan.bands.count; ++b)
-        if (b >= unreached || !bands[b].looked_into)
-            std::fill(part_fill + plan.first_part(b), part_fill + plan.end_part(b), looked);
+    for (std::uint32_t b = 0; b < cut.bands.count; ++b)
+        if (!bands[b].looked_into)
+            std::fill(next_place + cut.first_part(b), next_place + cut.end_part(b), looked);
     for (std::uint32_t i = 1; i <= count; ++i)
-        places[part_fill[plan.parts.of(sort_key(entries[i]))]++] = i;
+        places[next_place[cut.parts.of(sort_key(entries[i]))]++] = i;
+}
+
+// Sorts the tasks at places[from, end) by the bits in which their keys can
+// differ (those of the width of their range) and takes them while the level
+// reaches them; returns how many it took. A few, or up to most_merged, are
+// copied and sorted there; more are sorted by their places.
+static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
+{
+    std::uint32_t* const part = places + from;
+    const std::uint32_t size = end - from;
+    if (size <= always_ranked) {
+        // Their ranks need no range.
+        for (std::uint32_t i = 0; i < size; ++i)
+            copies[i] = entries[part[i]];
+        rank_sort(copies, copies + size, size);
+        return take_sorted(copies + size, size, level);
+    }
+    Key_range keys;
+    for (std::uint32_t i = 0; i < size; ++i)
+        keys.add(sort_key(entries[part[i]]));
+    const Sort_plan plan = sort_plan(size, keys.width());
+    if (plan.kind != Sort_kind::radix) {
+        for (std::uint32_t i = 0; i < size; ++i)
+            copies[i] = entries[part[i]];
+        const Entry* sorted = plan.kind == Sort_kind::merge ? merge_sort(copies, copies + size, size)
+                                                            : (rank_sort(copies, copies + size, size), copies + size);
+        return take_sorted(sorted, size, level);
+    }
+    const std::uint32_t* const sorted = lsd_radix_sort_places(entries, part, spare_places, size, keys.low, plan);
+    std::int64_t reached = level;
+    std::uint32_t taken = 0;
+    for (; taken < size && entries[sorted[taken]].requirement <= reached; ++taken)
+        reached = add_wrapping(reached, entries[sorted[taken]].reward);
+    level = reached;
+    return taken;
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)
@@ -135,30 +196,28 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     if (count < 1 || keys.sorted)
         return count_taken_as_they_stand(level, count);
     const auto total = static_cast<std::uint32_t>(count);
-    const Band_plan plan(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
-    add_up_bands(total, plan);
+    const Cut cut(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
+    add_up_bands(total, cut);
     std::uint32_t looked = 0;
-    const std::uint32_t unreached = plan_bands(level, plan, looked);
+    const std::uint32_t unreached = plan_bands(level, cut, looked);
     if (looked > 0)
-        gather(total, plan, unreached, looked);
+        gather(total, cut, looked);
 
     std::uint32_t solved = 0;
-    for (std::uint32_t b = 0, slice = 0; b < unreached; ++b) {
+    for (std::uint32_t b = 0, from = 0; b < unreached; ++b) {
         const Band& band = bands[b];
         if (!band.looked_into) {
             solved += band.size;
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // Each part's slice now ends where its next free place is.
-        for (std::uint32_t p = plan.first_part(b), from = slice; p < plan.end_part(b); from = part_fill[p++]) {
-            const std::uint32_t size = part_fill[p] - from;
-            const std::uint32_t taken = take_part(places + from, size, level);
+        // Each part's share now ends where its next place would go.
+        for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = next_place[p++]) {
+            const std::uint32_t taken = take_part(from, next_place[p], level);
             solved += taken;
-            if (taken < size)
+            if (taken < next_place[p] - from)
                 return static_cast<std::int32_t>(solved);
         }
-        slice += band.size;
     }
     return static_cast<std::int32_t>(solved);
 }

@@ -1,159 +1,195 @@
 #pragma once
-// A stable radix sort by 64-bit keys, over any kind of item.
+// A stable sort of tasks by key: a rank sort, a merge sort or an LSD radix
+// sort, whichever costs least at worst for the number of tasks and the width
+// of their keys.
 //
-// radix_sort is an MSD radix sort: a counting sort (distribute) by the
-// leading bits of each key's distance from the least into the second array,
-// then the same on each digit's items, from the array they stand in into the
-// other, so that no pass copies back. Items already in order are left as
-// they stand; a few are handed to the order's own sort_few. Where the order
-// allows it and the keys lie within 2^digit_bits blocks of 2^digit_bits, an
-// LSD radix sort of two counting sorts (the key's lowest digit, then its
-// block counted from the least key's) orders them whole instead.
+// The keys sorted differ from `base`, the least, by less than 2^width. The
+// LSD radix sort, of tasks or of their places, cuts that offset into
+// digits, lowest first, and runs one counting sort a digit, from one array
+// into the other; one pass over the
+// tasks finds every digit's counts, and a digit that is the same in every
+// task is not sorted by. The merge sort sorts runs of merge_run tasks by
+// their ranks, then merges each run with the next, from one array into the
+// other, until one run holds them all.
 //
-// Cost: a pass to find the key range, then two reads and a move of each item
-// per distribution (each digit's items are distributed again while their
-// keys differ, at most 64 / digit_bits times deep), or, in the two-pass
-// case, whose counts the range pass finds, a read and a move of each item
-// twice.
-// Stable: equal keys keep their order, as the exchange sort of neighbours
-// leaves them. Checked against that exchange sort (plain::exchange_sort) in
+// Cost, whatever the keys' pattern, in instructions as measured on x86-64
+// (sort_plan picks the least of the three at worst):
+// - rank sort: 3.5 * count^2, whatever their order;
+// - merge sort: at most count * (12 * ceil(log2(count / merge_run)) + 16);
+// - LSD radix sort: digits * (20 * count + 4 * 2^bits), with at most
+//   widest_digit bits a digit, so at most 6 digits for 64 bits.
+// So no task costs more than about 130 instructions, wherever the keys
+// lie: the dearest are a few hundred to a few thousand tasks of keys 50 to
+// 64 bits wide. Many tasks in a narrow range cost far less. Stable: equal
+// keys keep their order, as the exchange sort of neighbours leaves them.
+// Each is checked against that exchange sort (plain::exchange_sort) in
 // tests/tasks_test.cpp.
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
-#include "keys.h"
+#include "tasks.h"
 
-// Places each item of from[0, count) in to[] by its rank: how many items go
-// before it, those with smaller keys and those with equal ones earlier.
-// Stable, and without a branch that depends on the keys, so that a few items
-// in any order cost the same: count * (count - 1) key comparisons. For the
-// few items it is given, a branch that the keys decide would miss about once
-// an item, which costs more than the comparisons it spares. Two items are
-// ranked at a time, so that each key loaded serves two comparisons.
-template <class Item, class Key_of> void rank_sort(const Item* from, Item* to, std::uint32_t count, Key_of key_of)
+inline constexpr int widest_digit = 11;
+inline constexpr std::uint32_t merge_run = 4;
+// Up to this many tasks are always placed by rank, whatever their keys: a
+// merge costs more.
+inline constexpr std::uint32_t always_ranked = 2 * merge_run;
+
+enum class Sort_kind { ranks, merge, radix };
+
+// The sort, and for the radix sort `digits` digits of `bits` bits each, from
+// the lowest up: digits * bits is at least the width sorted by, and
+// (digits - 1) * bits less than it.
+struct Sort_plan {
+    Sort_kind kind;
+    int bits;
+    int digits;
+};
+
+// The most counters a radix sort keeps, digits << bits over every width up
+// to 64 and every digit of up to widest_digit bits: 6 digits of 11 bits.
+inline constexpr std::size_t most_digit_counters = std::size_t{6} << widest_digit;
+static_assert([] {
+    std::size_t most = 0;
+    for (int bits = 1; bits <= widest_digit; ++bits)
+        most = std::max(most, static_cast<std::size_t>(63 / bits + 1) << bits);
+    return most;
+}() == most_digit_counters);
+
+// Merge passes over runs of merge_run: ceil(log2(count / merge_run)).
+constexpr int merge_passes(std::uint32_t count)
 {
+    return count <= merge_run ? 0 : static_cast<int>(std::bit_width((count - 1) / merge_run));
+}
+
+// The sort of `count` tasks of keys `width` bits wide that costs least at
+// worst, as the header counts it.
+constexpr Sort_plan sort_plan(std::uint32_t count, int width)
+{
+    const std::uint64_t n = count;
+    if (width == 0)
+        return {Sort_kind::radix, 0, 0};  // keys all equal: no digit, no move
+    Sort_plan best{Sort_kind::ranks, 0, 0};
+    std::uint64_t least = 7 * n * n / 2;
+    if (count <= always_ranked)
+        return best;
+    if (const std::uint64_t merge = n * (12 * static_cast<std::uint64_t>(merge_passes(count)) + 16); merge < least) {
+        best = {Sort_kind::merge, 0, 0};
+        least = merge;
+    }
+    for (int bits = widest_digit; bits >= 1; --bits) {
+        const int digits = (width + bits - 1) / bits;
+        const std::uint64_t cost = static_cast<std::uint64_t>(digits) * (20 * n + 4 * (std::uint64_t{1} << bits));
+        if (cost < least) {
+            least = cost;
+            best = {Sort_kind::radix, (width + digits - 1) / digits, digits};
+        }
+    }
+    return best;
+}
+
+// The most tasks the merge sort or the rank sort is chosen for, at any
+// width: a caller that copies them needs room for no more. Past them the
+// radix sort costs less, and the more so the more tasks: the merge's cost a
+// task grows with their number, the radix sort's falls.
+inline constexpr std::uint32_t most_merged = 3072;
+static_assert(
+    [] {
+        bool merged_at_most = false;
+        for (int width = 0; width <= 64; ++width) {
+            merged_at_most = merged_at_most || sort_plan(most_merged, width).kind == Sort_kind::merge;
+            for (const std::uint32_t count : {most_merged + 1, 2 * most_merged, 8 * most_merged, 64 * most_merged})
+                if (sort_plan(count, width).kind != Sort_kind::radix)
+                    return false;
+        }
+        return merged_at_most;
+    }(),
+    "past most_merged tasks, the radix sort is chosen at any width");
+
+// Places each task of from[0, count) in to[] by its rank: how many tasks go
+// before it, those of smaller keys and those of equal keys earlier. Stable,
+// and without a branch that the keys decide, so that a few tasks in any
+// order cost the same, count * (count - 1) comparisons: a branch that the
+// keys decide would miss about once a task, which costs more than the
+// comparisons it spares. Two tasks are ranked at a time, so that each key
+// loaded serves two comparisons. `fixed`, when not 0, is the count, known
+// to the compiler so that it unrolls the loops.
+template <std::uint32_t fixed> void rank_sort_of(const Entry* from, Entry* to, std::uint32_t count)
+{
+    const std::uint32_t n = fixed != 0 ? fixed : count;
     std::uint32_t i = 0;
-    for (; i + 1 < count; i += 2) {
-        const std::uint64_t first = key_of(from[i]), second = key_of(from[i + 1]);
+    for (; i + 1 < n; i += 2) {
+        const std::int64_t first = from[i].requirement, second = from[i + 1].requirement;
         std::uint32_t first_rank = second < first;
         std::uint32_t second_rank = 1 - first_rank;
         for (std::uint32_t j = 0; j < i; ++j) {
-            const std::uint64_t key = key_of(from[j]);
+            const std::int64_t key = from[j].requirement;
             first_rank += key <= first;
             second_rank += key <= second;
         }
-        for (std::uint32_t j = i + 2; j < count; ++j) {
-            const std::uint64_t key = key_of(from[j]);
+        for (std::uint32_t j = i + 2; j < n; ++j) {
+            const std::int64_t key = from[j].requirement;
             first_rank += key < first;
             second_rank += key < second;
         }
         to[first_rank] = from[i];
         to[second_rank] = from[i + 1];
     }
-    if (i < count) {
-        // The last of an odd count: every other item stands before it.
-        const std::uint64_t last = key_of(from[i]);
+    if (i < n) {
+        // The last of an odd count: every other task stands before it.
+        const std::int64_t last = from[i].requirement;
         std::uint32_t rank = 0;
         for (std::uint32_t j = 0; j < i; ++j)
-            rank += key_of(from[j]) <= last;
+            rank += from[j].requirement <= last;
         to[rank] = from[i];
     }
 }
 
-// The second half of a counting sort: given in begin[s + 1] how many items
-// of from[0, count) fall in slice s (begin[0] is 0), copies them to
-// to[0, count) grouped by slice, keeping their order within a slice; slice s
-// then stands at to[begin[s], begin[s + 1]). The slicing bounds the slice
-// numbers, and so the sizes of begin and of the counters here.
-template <class Slices, class Item, class Key_of>
-void place_by_slice(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
-                    std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
+// rank_sort_of with the count known to the compiler up to always_ranked.
+inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
 {
-    for (std::uint32_t s = 0; s < slices.count; ++s)
-        begin[s + 1] += begin[s];
-    std::uint32_t next[Slices::max_count];
-    std::copy_n(begin, slices.count, next);
-    for (std::uint32_t i = 0; i < count; ++i)
-        to[next[slices.of(key_of(from[i]))]++] = from[i];
-}
-
-// A counting sort: a pass counts each slice's items, then place_by_slice.
-template <class Slices, class Item, class Key_of>
-void distribute(const Item* from, Item* to, std::uint32_t count, const Slices& slices,
-                std::uint32_t (&begin)[Slices::max_count + 1], Key_of key_of)
-{
-    std::fill_n(begin, slices.count + 1, 0);
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++begin[slices.of(key_of(from[i])) + 1];
-    place_by_slice(from, to, count, slices, begin, key_of);
-}
-
-// What radix_sort asks of an Order for items of type Item:
-//   static std::uint64_t key(const Item&);
-//   static constexpr std::uint32_t few;  up to this many, sort_few sorts them
-//   static void sort_few(Item* items, Item* spare, std::uint32_t count, bool into_spare);
-//   static constexpr int digit_bits;     the most bits a digit has
-//   static int digit_bits_for(std::uint32_t count);  the bits of a digit for count items
-//   static constexpr bool two_passes_when_dense;
-//
-template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare);
-
-// Sorts items[0, count) stably by key, into items or, when into_spare, into
-// spare[0, count); either array may be overwritten. The test for a few is
-// apart from the distributions, so that a caller with a few pays for no more.
-template <class Order, class Item> void radix_sort(Item* items, Item* spare, std::uint32_t count, bool into_spare)
-{
-    if (count <= Order::few)
-        Order::sort_few(items, spare, count, into_spare);
-    else
-        sort_by_digits<Order>(items, spare, count, into_spare);
-}
-
-// radix_sort of more than a few.
-template <class Order, class Item> void sort_by_digits(Item* items, Item* spare, std::uint32_t count, bool into_spare)
-{
-    constexpr int bits = Order::digit_bits;
-    const auto key_of = [](const Item& item) { return Order::key(item); };
-    // Where the order allows the two-pass sort, the pass that finds the range
-    // also counts each key's own lowest digit, and its next digit modulo
-    // 2^bits: neither needs the range.
-    const Trailing_bits<bits> own_digit(0, bits);
-    std::uint32_t low_begin[Trailing_bits<bits>::max_count + 1] = {};
-    std::uint32_t high_begin[Trailing_bits<bits>::max_count + 1] = {};
-    Key_range range;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t key = Order::key(items[i]);
-        range.add(key);
-        if constexpr (Order::two_passes_when_dense) {
-            ++low_begin[own_digit.of(key) + 1];
-            ++high_begin[own_digit.of(key >> bits) + 1];
-        }
+    switch (count) {
+    case 0: return;
+    case 1: to[0] = from[0]; return;
+    case 2: rank_sort_of<2>(from, to, count); return;
+    case 3: rank_sort_of<3>(from, to, count); return;
+    case 4: rank_sort_of<4>(from, to, count); return;
+    case 5: rank_sort_of<5>(from, to, count); return;
+    case 6: rank_sort_of<6>(from, to, count); return;
+    case 7: rank_sort_of<7>(from, to, count); return;
+    case 8: rank_sort_of<8>(from, to, count); return;
+    default: rank_sort_of<0>(from, to, count); return;
     }
-    if (range.sorted) {
-        if (into_spare)
-            std::copy_n(items, count, spare);
-        return;
+}
+static_assert(always_ranked == 8, "rank_sort knows every count up to always_ranked");
+
+// The merge sort and the LSD radix sort of tasks[0, count) through
+// spare[0, count), in radix_sort.cpp, apart from the rank sort so that a
+// sort of a few tasks pays nothing for their frames; each returns the
+// array that holds the tasks sorted.
+const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count);
+const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan);
+// The same of the tasks all[places[0, count)], by their places, through
+// spare[0, count): the places are sorted, not the tasks, so that a sort of
+// many needs 4 bytes a task more, not 32. Returns the array that holds the
+// places sorted, places or spare.
+const std::uint32_t* lsd_radix_sort_places(const Entry* all, std::uint32_t* places, std::uint32_t* spare,
+                                           std::uint32_t count, std::uint64_t base, Sort_plan plan);
+
+// Sorts tasks[0, count), whose keys less base are below 2^width (width at
+// most 64), stably by key, through spare[0, count); returns the array that
+// holds them sorted, tasks or spare.
+inline const Entry* sort_tasks(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width)
+{
+    const Sort_plan plan = sort_plan(count, width);
+    switch (plan.kind) {
+    case Sort_kind::ranks: rank_sort(tasks, spare, count); return spare;
+    case Sort_kind::merge: return merge_sort(tasks, spare, count);
+    case Sort_kind::radix: break;
     }
-    const std::uint64_t lowest_high_digit = range.low >> bits;
-    if (Order::two_passes_when_dense && (range.high >> bits) - lowest_high_digit < own_digit.count) {
-        // The keys lie within 2^bits blocks of 2^bits: an LSD sort by the
-        // lowest digit, then by the block counted from the least key's. That
-        // is the next digit modulo 2^bits less the least key's: its counts
-        // are those already found, turned to begin at the least key's.
-        const Trailing_bits<bits> high_digit(lowest_high_digit, bits);
-        std::rotate(high_begin + 1, high_begin + 1 + own_digit.of(lowest_high_digit), high_begin + 1 + own_digit.count);
-        place_by_slice(items, spare, count, own_digit, low_begin, key_of);
-        place_by_slice(spare, items, count, high_digit, high_begin,
-                       [](const Item& item) { return Order::key(item) >> bits; });
-        if (into_spare)
-            std::copy_n(items, count, spare);
-        return;
-    }
-    const Leading_bits<bits> digits(range, Order::digit_bits_for(count));
-    std::uint32_t begin[Leading_bits<bits>::max_count + 1];
-    distribute(items, spare, count, digits, begin, key_of);
-    for (std::uint32_t d = 0; d < digits.count; ++d)
-        if (begin[d + 1] > begin[d])
-            radix_sort<Order>(spare + begin[d], items + begin[d], begin[d + 1] - begin[d], !into_spare);
+    return lsd_radix_sort(tasks, spare, count, base, plan);
 }

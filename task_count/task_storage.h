@@ -1,28 +1,26 @@
 #pragma once
 // What the count keeps, all in one object of program-wide storage, and the
-// one routine of tasks.cpp that count.cpp calls: taking one part's tasks in
-// order. Private to the two and their tests. The static_asserts below hold its sizes to the
-// huge page and to the reader's room.
+// taking of tasks that stand in order, which count.cpp and tasks.cpp share.
+// Private to the two and their tests. The static_asserts below hold its
+// sizes to the huge page and to the reader's room.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "keys.h"
 #include "platform.h"
+#include "radix_sort.h"
 #include "tasks.h"
 
-// The count cuts the range of requirements into 2^b bands, b the bit width
-// of count >> band_tasks_bits, at least 1 and at most band_bits: from 64
-// tasks on, one band per 32 to 64 tasks. Each band is cut into parts,
-// 1 << part_bits times finer.
+// The count cuts the key range into 2^b bands, b the bit width of
+// count >> band_tasks_bits, at least 1 and at most band_bits, and each band
+// into 2^part_bits parts. From 2^band_tasks_bits tasks on, until the bands
+// reach their most, a band holds 32 to 64 tasks on average.
 inline constexpr int band_tasks_bits = 6;
 inline constexpr int band_bits = 9;
 inline constexpr int part_bits = 5;
-using Band_slices = Leading_bits<band_bits>;
-using Part_slices = Leading_bits<band_bits + part_bits>;
-
-// Up to this many, the tasks at a list of places are copied beside each
-// other to be sorted.
-inline constexpr std::uint32_t copy_size = 256;
+using Band_spans = Spans<band_bits>;
+using Part_spans = Spans<band_bits + part_bits>;
 
 // What a band holds, what its tasks would do to the level were they all
 // taken, and whether the count looks into it. The sum of the rewards'
@@ -35,45 +33,57 @@ struct Band {
 };
 inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 
-// A task's key beside its place in entries: what is copied to be sorted.
-struct Keyed_place {
-    std::uint64_t key;
-    std::uint32_t place;
-};
-
-// Fresh memory is what a short run pays most for: all that the order and the
-// count keep lies together in the first huge page, what every run touches
-// first.
+// Fresh memory is what a short run pays most for: all that the count keeps
+// lies together after the tasks, in the first huge page, but for the copies
+// of a part of a few hundred tasks or more, and the second array of places.
 struct Task_storage {
     Entry entries[max_tasks + 1];
-    // The places in entries of the tasks the count looks into, part by part;
-    // after them, those of the other tasks, written over each other.
+    // The places in entries of the tasks the count looks into, part by part,
+    // in file order within a part; after them, those of the other tasks,
+    // written over each other.
     std::uint32_t places[max_tasks];
-    Band bands[Band_slices::max_count];
-    // How many tasks each part holds; then, for the bands looked into, the
-    // next free place of each part in places.
-    std::uint32_t part_fill[Part_slices::max_count];
-    // Tasks copied beside each other to be sorted, and the sort's second array.
-    Keyed_place copies[copy_size], copies_spare[copy_size];
-    // The second array for ordering more places than that: past the first
-    // huge page, touched only by a part that large.
+    Band bands[Band_spans::max_count];
+    // part_size, then next_place: one array under two names, since a second
+    // would push the copies past the first huge page.
+    std::uint32_t part_counters[Part_spans::max_count];
+    // The tasks of a part sorted by rank or merged, copied together, and the
+    // sort's second array after them.
+    Entry copies[2 * most_merged];
+    // The second array of the places of a part sorted by digits: past the
+    // first huge page, touched only by a part that large.
     std::uint32_t spare_places[max_tasks];
 };
-static_assert(offsetof(Task_storage, spare_places) <= std::size_t{2} << 20,
-              "what every run touches fits in one 2 MiB huge page");
+inline constexpr std::uint32_t part_in_first_huge_page = 300;
+static_assert(offsetof(Task_storage, copies) + std::size_t{2} * part_in_first_huge_page * sizeof(Entry) <=
+                  std::size_t{2} << 20,
+              "a part of up to part_in_first_huge_page tasks is sorted in the first 2 MiB huge page");
 static_assert(sizeof(Task_storage::places) == reading_room_bytes);
 
 extern Huge_pages<Task_storage> task_storage;
 inline constexpr std::uint32_t (&places)[max_tasks] = task_storage.value.places;
-inline constexpr Band (&bands)[Band_slices::max_count] = task_storage.value.bands;
-inline constexpr std::uint32_t (&part_fill)[Part_slices::max_count] = task_storage.value.part_fill;
+inline constexpr Band (&bands)[Band_spans::max_count] = task_storage.value.bands;
+// How many tasks each part holds: what add_up_bands counts and the plan reads.
+inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storage.value.part_counters;
+// Where the gather writes the next place of each part looked into, from the
+// start of its share: once the gather is done, where its share ends.
+inline constexpr std::uint32_t (&next_place)[Part_spans::max_count] = task_storage.value.part_counters;
+inline constexpr Entry (&copies)[2 * most_merged] = task_storage.value.copies;
+inline constexpr std::uint32_t (&spare_places)[max_tasks] = task_storage.value.spare_places;
 
 inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
 {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(reward));
 }
 
-// Orders the tasks at part[0, count), places that stand in file order, and
-// takes them while the level reaches them; returns how many, leaving the
-// level where the count stops.
-std::uint32_t take_part(std::uint32_t* part, std::uint32_t count, std::int64_t& level);
+// Takes sorted[0, count) in order while the level reaches them; returns how
+// many, leaving the level where the count stops.
+inline std::uint32_t take_sorted(const Entry* sorted, std::uint32_t count, std::int64_t& level)
+{
+    // A local level, which no store through a pointer can change.
+    std::int64_t reached = level;
+    std::uint32_t taken = 0;
+    for (; taken < count && sorted[taken].requirement <= reached; ++taken)
+        reached = add_wrapping(reached, sorted[taken].reward);
+    level = reached;
+    return taken;
+}

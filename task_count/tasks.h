@@ -40,7 +40,3 @@ std::int32_t count_taken_as_they_stand(std::int64_t level, std::int32_t count);
 // they are, and only the tasks the count looks into are put in order.
 // `keys` is the key range of entries 1..count.
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys);
-
-// Orders list[0, count), places in entries, stably by requirement, through
-// spare[0, count), which it overwrites.
-void order_places(std::uint32_t* list, std::uint32_t* spare, std::uint32_t count);

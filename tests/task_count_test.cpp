@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks/count_edges.h"
 #include "platform.h"
 #include "work_dir.h"
 
@@ -87,6 +88,18 @@ TEST(TaskCount, Answers)
     };
     for (const Case& c : cases)
         expect_run(c);
+}
+
+// The count's test for a band taken whole, at each of its edges and one
+// past it: the answer is the literal count's on both sides.
+TEST(TaskCount, BandTakenWholeAtItsEdges)
+{
+    std::size_t ran = 0;
+    for (const count_edges::Edge& edge : count_edges::edges) {
+        expect_run({edge.what, count_edges::text_of(edge), 0, std::to_string(edge.answer) + "\r\n", ""});
+        ++ran;
+    }
+    EXPECT_EQ(ran, 11u);
 }
 
 TEST(TaskCount, MissingInputFile)

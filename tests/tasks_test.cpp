@@ -13,20 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "checks/count_edges.h"
+#include "radix_sort.h"
 #include "task_runs.h"
 #include "task_storage.h"
 #include "tasks.h"
 
 namespace {
-
-// The places 1..count of entries in the order the program puts them.
-std::vector<std::uint32_t> ordered_places(std::int32_t count)
-{
-    std::vector<std::uint32_t> list(static_cast<std::size_t>(count)), spare(list.size());
-    std::iota(list.begin(), list.end(), 1u);
-    order_places(list.data(), spare.data(), static_cast<std::uint32_t>(count));
-    return list;
-}
 
 // The key range of entries 1..count, as the reader finds it.
 Key_range keys_of_entries(std::int32_t count)
@@ -35,6 +28,24 @@ Key_range keys_of_entries(std::int32_t count)
     for (std::int32_t i = 1; i <= count; ++i)
         keys.add(sort_key(entries[i]));
     return keys;
+}
+
+Key_range keys_of(const std::vector<Entry>& tasks)
+{
+    Key_range keys;
+    for (const Entry& task : tasks)
+        keys.add(sort_key(task));
+    return keys;
+}
+
+// The tasks as the sort orders them, by the bits in which their keys differ.
+std::vector<Entry> sorted_tasks(std::vector<Entry> tasks)
+{
+    std::vector<Entry> spare(tasks.size());
+    const Key_range keys = keys_of(tasks);
+    const Entry* sorted = sort_tasks(tasks.data(), spare.data(), static_cast<std::uint32_t>(tasks.size()), keys.low,
+                                     tasks.empty() ? 0 : keys.width());
+    return {sorted, sorted + tasks.size()};
 }
 
 using plain::sorted_like_exchange;
@@ -46,12 +57,28 @@ Entry entry(std::int64_t requirement, std::int64_t reward)
     return {requirement, reward};
 }
 
-// Where the tasks of entries at the places in `order` first differ from
-// expected, task for task; empty when they are the same.
-std::string difference_from(const std::uint32_t* order, const std::vector<Entry>& expected)
+// The tasks as the radix sort orders them by their places, as the count
+// sorts a part of many.
+std::vector<Entry> sorted_by_places(const std::vector<Entry>& tasks)
+{
+    const Key_range keys = keys_of(tasks);
+    std::vector<std::uint32_t> order(tasks.size()), spare(tasks.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const auto count = static_cast<std::uint32_t>(tasks.size());
+    const std::uint32_t* sorted = lsd_radix_sort_places(tasks.data(), order.data(), spare.data(), count, keys.low,
+                                                        sort_plan(count, keys.width()));
+    std::vector<Entry> out;
+    for (std::uint32_t i = 0; i < count; ++i)
+        out.push_back(tasks[sorted[i]]);
+    return out;
+}
+
+// Where the sorted tasks first differ from the tasks expected, task for
+// task; empty when they are the same.
+std::string difference_from(const std::vector<Entry>& order, const std::vector<Entry>& expected)
 {
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Entry& got = entries[order[i]];
+        const Entry& got = order[i];
         if (got.requirement != expected[i].requirement || got.reward != expected[i].reward)
             return "position " + std::to_string(i) + ": (" + std::to_string(got.requirement) + ", " +
                    std::to_string(got.reward) + ") where the exchange sort has (" +
@@ -94,8 +121,9 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         ASSERT_EQ(count_taken_in_order(level, count, keys_of_entries(count)),
                   plain::count_taken(level, sorted_like_exchange(tasks)))
             << "round " << checked;
+        const std::vector<Entry> ours = sorted_tasks(tasks);
         plain::exchange_sort(tasks);
-        ASSERT_EQ(difference_from(ordered_places(count).data(), tasks), "") << "round " << checked;
+        ASSERT_EQ(difference_from(ours, tasks), "") << "round " << checked;
         ++checked;
     }
     EXPECT_EQ(checked, table.size());
@@ -111,25 +139,23 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
     const std::int32_t expected = plain::count_taken(level, sorted);
     if (const std::int32_t got = count_taken_in_order(level, count, keys_of_entries(count)); got != expected)
         return "the count in file order takes " + std::to_string(got) + ", the plain one " + std::to_string(expected);
-    return difference_from(ordered_places(count).data(), sorted);
+    return difference_from(sorted_tasks(tasks), sorted);
 }
 
-// Shapes the sort treats apart: keys in order or in falling order (with
-// equal runs), all equal, ranges as wide as a key minus a few bits and the
-// whole 64-bit range (distributions several levels deep, into either array),
-// many equal keys among few distinct ones (digits already in order),
-// clusters within clusters (a digit too big to copy at every level of the
-// places' order, one of them all equal), and ranges at the edge of the two
-// counting passes: from key 0, 2^20 - 1 apart (the widest they take), 2^20
-// and 2^20 + 1; from a key inside a block of 2^10, keys in 1023 blocks of
-// 2^10, whose block numbers modulo 2^10 wrap past 0 (taken), and in 1024
-// (not taken). The lists hold exactly as many as are copied and one more, at
-// the edge of the copies. The rewards tell equal keys apart.
+// Shapes of keys: in order or in falling order (with equal runs), all
+// equal, ranges as wide as a key minus a few bits and the whole 64-bit range
+// (all six digits), many equal keys among few distinct ones (digits the same
+// in every key), clusters within clusters, and ranges about 2^20 apart:
+// from key 0, 2^20 - 1, 2^20 and 2^20 + 1 apart (keys of 20 and 21 bits);
+// from a key inside a span of 2^10, keys in 1023 and in 1024 such spans.
+// The lists hold as many as are always sorted by rank (2 * merge_run)
+// and one more, and more. The rewards tell equal keys apart.
 TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
     const std::uint64_t two_passes_widest = (std::uint64_t{1} << 20) - 1;
-    const auto counts = {2, 25, static_cast<int>(copy_size), static_cast<int>(copy_size) + 1, 300, 2500};
+    static_assert(2 * merge_run == 8);
+    const auto counts = {2, 8, 9, 16, 17, 25, 300, 2500};
     int lists = 0;
     for (int count : counts) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
@@ -172,7 +198,85 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             ++lists;
         }
     }
-    EXPECT_EQ(lists, 6 * 15);
+    EXPECT_EQ(lists, 8 * 15);
+}
+
+// Each of the three sorts at the edges where the plan of the sort changes:
+// for key widths at and one past multiples of a digit's bits, every count
+// up to one past most_merged at which the sort or its digits change (the
+// last merge there), and the counts on
+// either side of it, the radix sort also by places as the count sorts a
+// part of many; keys at random, falling,
+// deep chains of powers of two (an MSD sort's worst: each level sheds one
+// key), all but one digit the same in every key (a digit not sorted by),
+// few distinct keys (the order among equal ones), and every key but the
+// last, the least, alike (each digit differs in one key only). The rewards tell
+// equal keys apart.
+TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
+{
+    std::mt19937_64 rng(43);
+    const int widths[] = {1, 2, 10, 11, 12, 21, 22, 23, 33, 34, 44, 45, 50, 63, 64};
+    struct Case {
+        int width;
+        std::uint32_t count;
+    };
+    std::vector<Case> cases;
+    for (const int width : widths) {
+        std::vector<std::uint32_t> counts = {1, 2, 3, 5, 100};
+        for (std::uint32_t count = 2; count <= most_merged + 1; ++count) {
+            const Sort_plan before = sort_plan(count - 1, width), at = sort_plan(count, width);
+            if (before.kind != at.kind || before.digits != at.digits || before.bits != at.bits)
+                counts.insert(counts.end(), {count - 1, count, count + 1});
+        }
+        std::sort(counts.begin(), counts.end());
+        counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+        for (const std::uint32_t count : counts)
+            cases.push_back({width, count});
+    }
+    const std::uint64_t top = ~std::uint64_t{0};
+    const auto below = [&](int width) { return width == 64 ? rng() : rng() & ((std::uint64_t{1} << width) - 1); };
+    struct Pattern {
+        const char* name;
+        std::function<std::uint64_t(int width, std::uint32_t i, std::uint32_t count)> offset;
+    };
+    const std::vector<Pattern> patterns = {
+        {"at random", [&](int width, std::uint32_t, std::uint32_t) { return below(width); }},
+        {"falling", [&](int width, std::uint32_t i,
+                        std::uint32_t count) { return (top >> (64 - width)) / count * (count - 1 - i); }},
+        {"chains", [&](int width, std::uint32_t i,
+                       std::uint32_t) { return (std::uint64_t{1} << (i % width)) - (i / width % 2); }},
+        {"one digit differs",
+         [&](int width, std::uint32_t, std::uint32_t) { return below(width) & (std::uint64_t{0x7ff} << (width / 2)); }},
+        {"few distinct", [&](int width, std::uint32_t,
+                             std::uint32_t) { return below(width) & std::uint64_t{3} << std::max(0, width - 2); }},
+        {"all but the last alike", [&](int, std::uint32_t i, std::uint32_t count) { return i + 1 == count ? 0 : top; }},
+    };
+    std::size_t checked = 0, kinds[3] = {};
+    for (const Case& c : cases)
+        for (const Pattern& pattern : patterns) {
+            const std::uint64_t span = top >> (64 - c.width);
+            const std::uint64_t base = c.width == 64 ? 0 : rng() % (top - span);
+            std::vector<Entry> tasks(c.count);
+            for (std::uint32_t i = 0; i < c.count; ++i) {
+                const std::uint64_t offset = i == 0 ? span : pattern.offset(c.width, i, c.count) & span;
+                tasks[i] = {requirement_of_key(base + offset), static_cast<std::int64_t>(i)};
+            }
+            ++kinds[static_cast<int>(sort_plan(c.count, keys_of(tasks).width()).kind)];
+            std::vector<Entry> expected = tasks;
+            plain::exchange_sort(expected);
+            ASSERT_EQ(difference_from(sorted_tasks(tasks), expected), "")
+                << pattern.name << ", " << c.count << " tasks, keys " << c.width << " bits wide";
+            if (sort_plan(c.count, keys_of(tasks).width()).kind == Sort_kind::radix) {
+                ASSERT_EQ(difference_from(sorted_by_places(tasks), expected), "")
+                    << pattern.name << ", " << c.count << " tasks by their places, keys " << c.width << " bits wide";
+            }
+            ++checked;
+        }
+    EXPECT_EQ(checked, cases.size() * patterns.size());
+    EXPECT_GT(kinds[static_cast<int>(Sort_kind::ranks)], 0u);
+    EXPECT_GT(kinds[static_cast<int>(Sort_kind::merge)], 0u);
+    EXPECT_GT(kinds[static_cast<int>(Sort_kind::radix)], 0u);
+    std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
 }
 
 // The count in file order takes whole groups of tasks at once where their
@@ -181,8 +285,8 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 // and fall one short early on (every group planned, few reached), that stop
 // part way, that clear every requirement but dip on negative rewards, that
 // wrap past the greatest value, sums of rewards past 64 bits, and tasks all
-// in one group but one (a group too big to place by ranks, sorted by
-// distribution).
+// in one group but one (a part of as many as are sorted in the first huge
+// page, and of one more).
 TEST(Tasks, CountInOrderAgreesWithExchangeSort)
 {
     std::mt19937_64 rng(41);
@@ -225,10 +329,10 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
          [&](int) { return below(4) * 1000; }},
     };
     int lists = 0, expected_lists = 0;
-    // 257 and 258 tasks "clustered, one far" hold a part of exactly as many
-    // as are copied and one of one more.
-    static_assert(copy_size == 256);
-    const auto counts = {1, 2, 63, 64, 65, 257, 258, 700, 3000, 8000, 20000, max_tasks};
+    // 301 and 302 tasks "clustered, one far" hold a part of exactly as many as
+    // are sorted in the first huge page and one of one more.
+    static_assert(part_in_first_huge_page == 300);
+    const auto counts = {1, 2, 63, 64, 65, 257, 258, 301, 302, 700, 3000, 8000, 20000, max_tasks};
     for (int count : counts)
         for (const Shape& shape : shapes)
             for (int round = 0; round < (count > 3000 ? 2 : 20); ++round, ++lists) {
@@ -245,6 +349,29 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
     for (int count : counts)
         expected_lists += static_cast<int>(shapes.size()) * (count > 3000 ? 2 : 20);
     EXPECT_EQ(lists, expected_lists);
+}
+
+// At each edge of the test for a band taken whole the first band is taken
+// whole, and one past it its tasks are taken one by one; the count is the
+// literal one's on both sides.
+TEST(Tasks, BandTakenWholeAtItsEdges)
+{
+    std::size_t checked = 0;
+    for (const count_edges::Edge& edge : count_edges::edges) {
+        std::vector<Entry> tasks;
+        for (const auto& [requirement, reward] : edge.tasks)
+            tasks.push_back({requirement, reward});
+        const auto count = static_cast<std::int32_t>(tasks.size());
+        std::copy(tasks.begin(), tasks.end(), entries + 1);
+        const std::int32_t expected = plain::count_taken(edge.level, sorted_like_exchange(tasks));
+        ASSERT_EQ(expected, edge.answer) << edge.what;
+        ASSERT_EQ(count_taken_in_order(edge.level, count, keys_of_entries(count)), expected) << edge.what;
+        // The first band holds every task but the one of the greatest requirement.
+        ASSERT_EQ(bands[0].size, static_cast<std::uint32_t>(count - 1)) << edge.what;
+        ASSERT_EQ(bands[0].looked_into, !edge.first_band_whole) << edge.what;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 11u);
 }
 
 }  // namespace
@@ -269,8 +396,7 @@ TEST(Tasks, EveryListOfFewTasks)
                     tasks[static_cast<std::size_t>(i)] = {moved(c % 5 - 2), moved(c / 5 % 5 - 2)};
                 sorted = tasks;
                 plain::exchange_sort(sorted);
-                std::copy(tasks.begin(), tasks.end(), entries + 1);
-                ASSERT_EQ(difference_from(ordered_places(size).data(), sorted), "")
+                ASSERT_EQ(difference_from(sorted_tasks(tasks), sorted), "")
                     << "list " << code << " of " << size << ", shift " << shift;
                 for (int l = -2; l <= 2; ++l) {
                     const std::int64_t level = moved(l);

@@ -1,0 +1,56 @@
+#pragma once
+// Files at the exact edges of the count's test for a band taken whole: the
+// slack above the level, the slack below the band's greatest requirement,
+// and the rewards' magnitudes at 2^63 - 1 and 2^63. Each holds a few tasks
+// in two bands, the first of them the tasks below the greatest
+// requirement, which comes first in the file so that the tasks are out of
+// order; at each edge the first band is taken whole, and one past it
+// the count must take its tasks one by one and stop where the literal count
+// stops. Shared by the whole runs (task_count_test.cpp) and the in-process
+// tests (tasks_test.cpp), which also look at how the band was taken.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace count_edges {
+
+inline constexpr std::int64_t most = INT64_MAX;
+inline constexpr std::int64_t two_62 = std::int64_t{1} << 62;
+
+struct Edge {
+    const char* what;
+    std::int64_t level;
+    std::vector<std::pair<std::int64_t, std::int64_t>> tasks;  // requirement, reward
+    bool first_band_whole;
+    int answer;  // what the literal count takes
+};
+
+inline const std::vector<Edge> edges = {
+    {"gains equal to the slack above the level", most - 10, {{2, 0}, {0, 5}, {0, 5}, {1, 0}}, true, 4},
+    {"gains one past the slack above the level", most - 10, {{2, 0}, {0, 5}, {0, 6}, {1, 0}}, false, 2},
+    {"losses equal to the slack below the level", 10, {{2, 0}, {0, -9}, {1, 0}}, true, 2},
+    {"losses one past the slack below the level", 10, {{2, 0}, {0, -10}, {1, 0}}, false, 1},
+    {"the level at the band's greatest requirement", 1, {{2, 0}, {0, 0}, {1, 0}}, true, 2},
+    {"the level one below the band's greatest requirement", 0, {{2, 0}, {0, 0}, {1, 0}}, false, 1},
+    {"magnitudes of 2^63 - 1, all gains", 0, {{-4, 0}, {-6, two_62}, {-6, two_62 - 1}, {-5, 0}}, true, 4},
+    {"magnitudes of 2^63, all gains", 0, {{-4, 0}, {-6, two_62}, {-6, two_62}, {-5, 0}}, false, 2},
+    {"magnitudes of 2^63 - 1, all losses", most, {{-4, 0}, {-6, -two_62}, {-6, -two_62 + 1}, {-5, 0}}, true, 4},
+    {"magnitudes of 2^63, all losses",
+     0,
+     {{INT64_MIN + 2, 0}, {INT64_MIN, -two_62}, {INT64_MIN, -two_62}, {INT64_MIN + 1, 0}},
+     false,
+     2},
+    {"one reward of -2^63", 0, {{-4, 0}, {-6, INT64_MIN}, {-5, 0}}, false, 1},
+};
+
+inline std::string text_of(const Edge& edge)
+{
+    std::string text = std::to_string(edge.tasks.size()) + " " + std::to_string(edge.level) + "\n";
+    for (const auto& [requirement, reward] : edge.tasks)
+        text += std::to_string(requirement) + " " + std::to_string(reward) + "\n";
+    return text;
+}
+
+}  // namespace count_edges
