@@ -495,7 +495,7 @@ def main():
         if why_not:
             print(f"skipped: {why_not}")
             return SKIPPED
-        runs = skipped = 0
+        runs = same_as_once = skipped = 0
         for program, (input_file, answer_file, _) in PROGRAMS.items():
             binary = os.path.join(bin_dir, program)
             steps_failed = set()
@@ -533,14 +533,16 @@ def main():
                 print(f"{program}, {what}: {len(calls)} calls on its files, each failing in turn, and "
                       f"{tally.cases(deeper)} runs failing again after a failure "
                       f"({sum(tally.same_as_once.values())} the same as failing once)")
-                runs += sum(tally.runs.values()) + sum(tally.same_as_once.values())
+                runs += sum(tally.runs.values())
+                same_as_once += sum(tally.same_as_once.values())
                 skipped += sum(tally.skipped.values())
             due = set(PAWNS_STEPS if program != "task_count" else TASK_STEPS_OPEN)
             if steps_failed != due:
                 print(f"{program}: the steps of emptying its answer file failed on top of a failure were "
                       f"{sorted(steps_failed)}, where {sorted(due)} were due: the traces no longer show them")
                 return 1
-        print(f"{runs} runs, each ending as the manual pages say; {skipped} skipped")
+        print(f"{runs} runs, each ending as the manual pages say, and {same_as_once} cases the same as one of "
+              f"them; {skipped} skipped")
         return 0
     finally:
         shutil.rmtree(root, ignore_errors=True)
