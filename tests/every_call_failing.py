@@ -23,7 +23,7 @@ Every run must end in an outcome the manual pages state:
     written, and the status alone tells.
 Never a signal, and never status 0 with another answer and nothing said.
 
-A run that fails once its answer file was made and written to must empty
+A run that fails once its answer file was created and written to must empty
 that file, and its own trace shows how it went about it:
   - the pawns programs create the file anew (open it for writing, which
     truncates it), and only where that fails remove it; task_count
@@ -425,13 +425,13 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
     depth = len(failures) + 1
     for call in new_calls:
         for error in errors_for(call.name) if not failures else [later_error(failures, call.name)]:
-            made_once = None  # how many calls of each name the run failing this call once made
+            by_name_once = None  # the calls of each name of the run failing this call once
             for lasting in (False, True):
                 schedule = failures + [(call.name, call.number, error)]
                 options = injections(schedule, lasting)
                 mode = ", then ".join(f"{n} #{k} ({e})" for n, k, e in schedule) + (" on" if lasting else "")
                 if options is None:
-                    if made_once is not None and made_once.get(call.name, 0) == call.number:
+                    if by_name_once is not None and by_name_once.get(call.name, 0) == call.number:
                         # Nothing of that name came after it: failing from
                         # then on fails no more than failing once did.
                         tally.same_as_once[depth] += 1
@@ -445,7 +445,7 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                 trace = os.path.join(root, "failing.trace")
                 outcome = run(["strace", "-y", "-qq", "-o", trace] + options + [binary], folder)
                 answer = answer_in(folder, answer_file)
-                calls, first_injected, made = read_trace(trace, folder, program)
+                calls, first_injected, by_name = read_trace(trace, folder, program)
                 report_lost = lasting and call.name.startswith("write")
                 wrong = judge(program, clean, outcome, answer, report_lost) or judge_recovery(
                     program, folder, clean, calls, first_injected, outcome, answer, report_lost)
@@ -459,7 +459,7 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                 if failures and step_of(call, program):
                     tally.steps_failed.add(step_of(call, program))
                 if not lasting:
-                    made_once = made
+                    by_name_once = by_name
                 if lasting or len(schedule) == MOST_FAILURES or first_injected is None:
                     continue
                 # The calls this run made after its last failure that the

@@ -235,13 +235,13 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
 
             set_environment("PLATFORM_FAIL_CALL", (std::to_string(n) + "+").c_str());
             const Answered_run lasting = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
-            const bool made = answer.has_value();
+            const bool answer_created = answer.has_value();
             ASSERT_EQ(lasting.status, injected_error) << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_EQ(lasting.console, made ? may_hold_line(line) : line)
+            ASSERT_EQ(lasting.console, answer_created ? may_hold_line(line) : line)
                 << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_EQ(lasting.answer.has_value(), made)
+            ASSERT_EQ(lasting.answer.has_value(), answer_created)
                 << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_TRUE(!made || input.answer.starts_with(*lasting.answer))
+            ASSERT_TRUE(!answer_created || input.answer.starts_with(*lasting.answer))
                 << input.what << ", call " << n << " (" << call << ") on failing: " << *lasting.answer;
             ++lasting_calls;
         }
@@ -255,14 +255,15 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
 
 // A failure during the recovery from another, through the test build:
 // the file calls a run makes after its first failure once its answer file
-// exists (the cut of that file, its close, and, where the cut fails, its
-// making anew and that close) fail in turn, once and from then on, the first
-// failure still in place, up to three failures in one run. The cut comes
-// first where the file is still open, its making anew only where the cut
-// failed or the file's close was what failed. Where a step emptied the file,
-// it is empty (a failed write of the test build leaves half the answer in
-// it) and the report says what failed and no more; where every step failed,
-// the report says the file may hold part of an answer, which it does at most.
+// exists (the truncation of that file, its close, and, where the truncation
+// fails, its creation anew and that close) fail in turn, once and from then
+// on, the first failure still in place, up to three failures in one run. The
+// truncation comes first where the file is still open, its creation anew only
+// where the truncation failed or the file's close was what failed. Where a
+// step emptied the file, it is empty (a failed write of the test build leaves
+// half the answer in it) and the report says what failed and no more; where
+// every step failed, the report says the file may hold part of an answer,
+// which it does at most.
 // Every report names the first failure, with its error, not a later one.
 
 struct Failing_run {
@@ -306,19 +307,19 @@ std::string judge_recovery(const Failing_run& r, const std::vector<std::string>&
     const bool on_answer = on_answer_file(calls, static_cast<std::size_t>(first));
     const bool answer_closed = first_call == "close" && on_answer;
     std::vector<std::string> steps;
-    bool emptied = false, cut_failed = false;
+    bool emptied = false, truncate_failed = false;
     for (int n = first + 1; n <= static_cast<int>(calls.size()); ++n) {
         const std::string& call = calls[static_cast<std::size_t>(n - 1)];
         if (call != "truncate" && call != "create")
             continue;
         steps.push_back(call);
         emptied = emptied || !failed(n);
-        cut_failed = cut_failed || (call == "truncate" && failed(n));
+        truncate_failed = truncate_failed || (call == "truncate" && failed(n));
     }
     std::vector<std::string> due;
     if (!answer_closed)
         due.push_back("truncate");
-    if (answer_closed || cut_failed)
+    if (answer_closed || truncate_failed)
         due.push_back("create");
     if (steps != due)
         return "its steps towards emptying solving.out were not the ones due";
@@ -364,18 +365,18 @@ TEST(TaskCount, FailureDuringRecovery)
                 r.failing.push_back(n);
                 r.lasting = lasting;
                 const Answered_run run = run_failing(r);
-                const std::vector<std::string> made = calls_made(run.errors);
+                const std::vector<std::string> run_calls = calls_made(run.errors);
                 std::string shown = "failing calls " + fail_calls_setting(r) + " of";
-                for (const std::string& call : made)
+                for (const std::string& call : run_calls)
                     shown += " " + call;
                 ASSERT_EQ(run.status, injected_error) << shown;
-                ASSERT_EQ(judge_recovery(r, made, run, clean_answer), "") << shown;
+                ASSERT_EQ(judge_recovery(r, run_calls, run, clean_answer), "") << shown;
                 ++runs;
                 const std::string& step = calls[static_cast<std::size_t>(n - 1)];
                 if (step == "truncate" || step == "create")
                     steps_failed.push_back(step);
                 if (!lasting && r.failing.size() < most_failures)
-                    to_explore.push_back({r, made});
+                    to_explore.push_back({r, run_calls});
             }
     }
     set_environment("PLATFORM_FAIL_CALL", "0");
