@@ -44,6 +44,7 @@ import errno
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -101,11 +102,15 @@ INPUTS = {
 }
 
 # How many runs fail a second or a third call, on top of a first, for each
-# program and input: run, or skipped where strace cannot state them. Read
-# off the release build's traces here (statically linked glibc); the loop's
-# own count must come to it. A C library or a program that makes other
-# calls on its files changes it: the test then says which figure moved,
-# and the traces show whether the new figure is right.
+# program and input: run, the same as a run failing once, or skipped where
+# strace cannot state them. Read off the release build's traces here
+# (statically linked glibc); the loop's own count must come to it. A C
+# library or a program that makes other calls on its files changes it: the
+# test then says which figure moved, and the traces show whether the new
+# figure is right. Only statically linked programs are held to it: a
+# dynamically linked one (the sanitizer builds) makes calls before main whose
+# number moves from run to run, so the calls a run makes after its failure
+# and the one it came from did not make vary with it.
 LATER_RUNS = {
     ("pawn_reach", "a small board"): 44,
     ("pawn_reach", "a board across blocks"): 44,
@@ -157,9 +162,12 @@ class Call:
 
     def __init__(self, name, number, line, folder):
         self.name, self.number, self.line = name, number, line
-        # Descriptors' numbers and what stands outside the folder differ
-        # from run to run; strace pads some lines with blanks before the =.
+        # Descriptors' numbers, addresses (a failed read's buffer, placed
+        # anew each run where the program is position-independent) and what
+        # stands outside the folder differ from run to run; strace pads some
+        # lines with blanks before the =.
         arguments = re.sub(r"\d+<", "<", RESULT.split(line)[0].replace(folder, "FOLDER"))
+        arguments = re.sub(r"\b0x[0-9a-f]+\b", "0x", arguments)
         self.shape = (name, re.sub(r"<(?!FOLDER)[^>]*>", "<>", arguments))
         result = RESULT.search(line)
         self.failed = result is None or int(result.group(1)) < 0
@@ -189,6 +197,23 @@ def read_trace(trace_path, folder, program):
                 calls.append(Call(name, seen[name], line, folder))
     first_injected = next((i for i, call in enumerate(calls) if call.injected), None)
     return calls, first_injected, seen
+
+
+def statically_linked(binary):
+    """Whether the ELF program asks for no loader (no PT_INTERP header)."""
+    with open(binary, "rb") as f:
+        elf = f.read(64)
+        if elf[:4] != b"\x7fELF" or elf[4] != 2:  # 64-bit ELF only
+            return False
+        order = "<" if elf[5] == 1 else ">"
+        phoff, = struct.unpack_from(order + "Q", elf, 0x20)
+        phentsize, phnum = struct.unpack_from(order + "HH", elf, 0x36)
+        for i in range(phnum):
+            f.seek(phoff + i * phentsize)
+            p_type, = struct.unpack(order + "I", f.read(4))
+            if p_type == 3:  # PT_INTERP
+                return False
+    return True
 
 
 def can_trace(root):
@@ -404,7 +429,10 @@ class Tally:
     failure), and the steps of emptying that a later failure hit, shared by
     all the inputs of one program."""
 
-    def __init__(self, steps_failed):
+    def __init__(self, steps_failed, repeatable):
+        # Whether two runs failing the same calls make the same calls: so
+        # for statically linked programs (see LATER_RUNS).
+        self.repeatable = repeatable
         self.runs = Counter()
         self.skipped = Counter()
         # Failing from then on where the run failing once makes no later
@@ -431,7 +459,7 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                 options = injections(schedule, lasting)
                 mode = ", then ".join(f"{n} #{k} ({e})" for n, k, e in schedule) + (" on" if lasting else "")
                 if options is None:
-                    if by_name_once is not None and by_name_once.get(call.name, 0) == call.number:
+                    if tally.repeatable and by_name_once is not None and by_name_once.get(call.name, 0) == call.number:
                         # Nothing of that name came after it: failing from
                         # then on fails no more than failing once did.
                         tally.same_as_once[depth] += 1
@@ -516,7 +544,8 @@ def main():
                 # Counted from the clean trace, before any run: each call
                 # once and from then on, with each of its errors.
                 first_failures_due = sum(2 * len(errors_for(c.name)) for c in calls)
-                tally = Tally(steps_failed)
+                pinned = statically_linked(binary)
+                tally = Tally(steps_failed, pinned)
                 wrong = explore(program, binary, root, text, clean, [], calls, calls, tally)
                 if wrong:
                     print(f"{program}, {what}, {wrong}")
@@ -526,13 +555,14 @@ def main():
                     print(f"{program}, {what}: {tally.cases([1])} runs failing one call, where its clean trace "
                           f"asks for {first_failures_due}")
                     return 1
-                if tally.cases(deeper) != LATER_RUNS[(program, what)]:
+                if pinned and tally.cases(deeper) != LATER_RUNS[(program, what)]:
                     print(f"{program}, {what}: {tally.cases(deeper)} runs failing again after a failure, where "
                           f"LATER_RUNS has {LATER_RUNS[(program, what)]}")
                     return 1
                 print(f"{program}, {what}: {len(calls)} calls on its files, each failing in turn, and "
                       f"{tally.cases(deeper)} runs failing again after a failure "
-                      f"({sum(tally.same_as_once.values())} the same as failing once)")
+                      f"({sum(tally.same_as_once.values())} the same as failing once)"
+                      + ("" if pinned else "; a dynamically linked program, not held to LATER_RUNS"))
                 runs += sum(tally.runs.values())
                 same_as_once += sum(tally.same_as_once.values())
                 skipped += sum(tally.skipped.values())
