@@ -522,9 +522,11 @@ def check_answers(row, folder, programs, expected_argv):
 # Instruction targets (callgrind's counts of whole runs: the figure noise
 # does not move). task_count's figure is its instructions a value: the run's,
 # less the read floor's, over the values in the file.
-# - On each input the bench had before the inputs built against the count, no
-#   more than the count as it stood then (acda6b4), to the tenth shown, and at
-#   most ORDER_INSTRUCTIONS on those it must order whole:
+# - On each input the bench had before the inputs built against the count
+#   (TASK_SHAPES), no more than the count as it stood then (acda6b4), to the
+#   tenth shown, and at most ORDER_INSTRUCTIONS on those it must order whole.
+#   ORDER_INSTRUCTIONS lies below the figure before on every such input but
+#   "whole, then climb" (78.3): each is held to the tighter of the two alone.
 TASK_INSTRUCTIONS_BEFORE = {
     "12-13 digits": 41.3, "full 64-bit range": 73.1, "all equal": 24.5, "sorted": 28.6,
     "reverse sorted": 41.3, "short values": 59.8, "nine digits": 48.8, "equal, short": 51.8,
@@ -532,11 +534,16 @@ TASK_INSTRUCTIONS_BEFORE = {
     "whole, then climb": 78.3, "clustered, one far": 90.8,
 }
 ORDER_INSTRUCTIONS = 80
-# - on every input, at most WORST_OVER times the climb over the whole range's;
-WORST_REFERENCE = "climb, whole range"
+assert list(TASK_INSTRUCTIONS_BEFORE) == [name for name, _, _ in TASK_SHAPES], \
+    "TASK_INSTRUCTIONS_BEFORE names the inputs of TASK_SHAPES, in their order"
+# - on every input in shortest form, at most WORST_OVER times the climb over
+#   the whole range's (a form other than the shortest is held to its own
+#   shortest form instead, by FORM_OVER);
+WORST_TASK_INPUT = "climb, whole range"
 WORST_OVER = 1.5
-# - pawn_sim on every board, at most WORST_OVER times its dense field's;
-PAWN_SIM_REFERENCE = "dense field"
+# - pawn_sim on every board in shortest form but the enemies repeated, at most
+#   WORST_OVER times its dense field's;
+WORST_BOARD = "dense field"
 # - a file in another form (TASK_FORMS, PAWNS_FORMS), at most FORM_OVER times
 #   the same input in shortest form;
 FORM_OVER = 1.25
@@ -544,7 +551,7 @@ FORM_OVER = 1.25
 #   add to the board they repeat no more than those a byte of the board that
 #   is nearly all enemies, whose cost is its reading.
 REPEATED = ("enemies repeated", "held at row 2")
-REPEATED_REFERENCE = "all enemies"
+READING_BOARD = "all enemies"
 
 
 def instructions(argv, folder):
@@ -634,10 +641,22 @@ def variant(row, form_name, form):
 # input stays the same whichever others run or are added.
 DRAWN_IN_TURN = [("pawn_reach", "largest board"), ("pawn_quick", "largest board"), ("pawn_sim", "stuck then walk"),
                  ("pawn_sim", "dense field"), ("pawn_sim", "all enemies")]
-DRAWN_IN_TURN += [("task_count", name) for name in [
-    "12-13 digits", "full 64-bit range", "all equal", "sorted", "reverse sorted", "short values", "nine digits",
-    "equal, short", "climb broken early", "climb", "climb, both signs", "climb, whole range", "whole, then climb",
-    "clustered, one far"]]
+DRAWN_IN_TURN += [("task_count", name) for name, _, _ in TASK_SHAPES]
+
+
+# pawn_sim's boards of the bench's first version, each with its generator.
+PAWN_SIM_BOARDS = [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
+                   ("dense field", dense_field), ("all enemies", all_enemies)]
+
+
+def rows_listed(only):
+    """How many rows the lists above define for the programs whose names hold
+    `only`, counted from the lists alone: the loop that times the rows built
+    from them must come to as many."""
+    boards = {"pawn_reach": 1, "pawn_quick": 1, "pawn_sim": len(PAWN_SIM_BOARDS) + len(PAWN_SIM_AGAINST)}
+    listed = {program: count * (1 + len(PAWNS_FORMS)) for program, count in boards.items()}
+    listed["task_count"] = len(TASK_SHAPES) + len(TASK_SHAPES_AGAINST) + len(TASK_FORMS)
+    return sum(count for program, count in listed.items() if only in program)
 
 
 def inputs_drawn_in_turn(rows):
@@ -672,7 +691,7 @@ def judge(row, ours, floor, huge_floor, extras, before):
 def instruction_checks(row, rows):
     """The verdicts on one row's instructions, against the rows it is held
     to, and the checks that could not run for want of a row."""
-    def counted(program, name):
+    def row_named(program, name):
         found = [r for r in rows if r.program == program and r.name == name and r.instructions is not None]
         return found[0] if found else None
 
@@ -684,30 +703,31 @@ def instruction_checks(row, rows):
     elif row.program == "task_count":
         if row.name in TASK_INSTRUCTIONS_BEFORE:
             most = TASK_INSTRUCTIONS_BEFORE[row.name]
-            checks.append((f"<= {most} (before)", round(figure, 1) <= most))
-            if row.kind == "order":
+            if row.kind == "order" and ORDER_INSTRUCTIONS < most:
                 checks.append((f"<= {ORDER_INSTRUCTIONS}", figure <= ORDER_INSTRUCTIONS))
-        worst = counted("task_count", WORST_REFERENCE)
+            else:
+                checks.append((f"<= {most} (before)", round(figure, 1) <= most))
+        worst = row_named("task_count", WORST_TASK_INPUT)
         if worst is None:
-            skipped.append(f"{WORST_OVER} x {WORST_REFERENCE} (not run)")
+            skipped.append(f"{WORST_OVER} x {WORST_TASK_INPUT} (not run)")
         elif worst is not row:
-            checks.append((f"<= {WORST_OVER} x {WORST_REFERENCE} {worst.per_value:.1f}",
+            checks.append((f"<= {WORST_OVER} x {WORST_TASK_INPUT} {worst.per_value:.1f}",
                            figure <= WORST_OVER * worst.per_value))
     elif row.program == "pawn_sim" and row.name == REPEATED[0]:
-        board, full = counted("pawn_sim", REPEATED[1]), counted("pawn_sim", REPEATED_REFERENCE)
+        board, full = row_named("pawn_sim", REPEATED[1]), row_named("pawn_sim", READING_BOARD)
         if board is None or full is None:
-            skipped.append(f"a byte <= {REPEATED_REFERENCE}'s (not run)")
+            skipped.append(f"a byte <= {READING_BOARD}'s (not run)")
         else:
             added = (row.instructions - board.instructions) / (row.size - board.size)
             most = full.instructions / full.size
-            checks.append((f"{added:.1f} a byte added to {REPEATED[1]} <= {REPEATED_REFERENCE}'s {most:.1f}",
+            checks.append((f"{added:.1f} a byte added to {REPEATED[1]} <= {READING_BOARD}'s {most:.1f}",
                            added <= most))
     elif row.program == "pawn_sim":
-        dense = counted("pawn_sim", PAWN_SIM_REFERENCE)
+        dense = row_named("pawn_sim", WORST_BOARD)
         if dense is None:
-            skipped.append(f"{WORST_OVER} x {PAWN_SIM_REFERENCE} (not run)")
+            skipped.append(f"{WORST_OVER} x {WORST_BOARD} (not run)")
         elif dense is not row:
-            checks.append((f"<= {WORST_OVER} x {PAWN_SIM_REFERENCE} ({row.instructions / dense.instructions:.2f} x)",
+            checks.append((f"<= {WORST_OVER} x {WORST_BOARD} ({row.instructions / dense.instructions:.2f} x)",
                            row.instructions <= WORST_OVER * dense.instructions))
     return checks, skipped
 
@@ -738,8 +758,7 @@ def main():
     sim_target = lambda name: PAWN_SIM_TARGETS.get(name, PAWNS_TARGET)
     rows += [Row("pawn_sim", name, "pawns.in", make, [tool("pawns_floor"), "200"], sim_target(name),
                  plain_pawns("pawn_sim"), read_pawns)
-             for name, make in [("queues held short", queues_held_short), ("stuck then walk", stuck_then_walk),
-                                ("dense field", dense_field), ("all enemies", all_enemies)]]
+             for name, make in PAWN_SIM_BOARDS]
     rows += [Row("task_count", name, "solving.in", make, [tool("task_floor")], TASK_TARGETS[kind],
                  [tool("plain_tasks")], [("read", [tool("read_floor")]), ("plain", [tool("plain_tasks")]),
                                          ("portable", [tool("task_count_portable")])], kind)
@@ -753,7 +772,7 @@ def main():
     rows += [variant(tasks_named[name], form_name, form) for name, form_name, form in TASK_FORMS]
     drawn_in_turn = inputs_drawn_in_turn(rows)
     rows = [r for r in rows if args.only in r.program]
-    to_time = len(rows)  # counted apart from the loop, which must time every one
+    to_time = rows_listed(args.only)
 
     saved_mode = huge_page_mode()
     if args.huge_pages:
@@ -761,7 +780,6 @@ def main():
             f.write(args.huge_pages)
     missed = []
     timed = 0
-    reference_folder = None  # task_count's first input, 12-13 digits, timed again beside each that orders all
     try:
         with tempfile.TemporaryDirectory() as root:
             print(f"medians of {args.runs} runs each, fresh processes on the same file; pages are minor page "
@@ -782,44 +800,32 @@ def main():
                 commands += [argv for _, argv in row.extra] + [cat + [row.file_name]]
                 if before_dir:
                     commands.append([os.path.join(before_dir, row.program)])
-                # The 12-13 digit input in the same turns, so that a drifting
-                # machine does not decide the ratio.
-                beside_reference = row.kind == "order" and reference_folder is not None
-                if beside_reference:
-                    commands.append(([os.path.join(bin_dir, row.program)], reference_folder))
                 costs = measure(commands, folder, args.runs)
-                reference = costs.pop() if beside_reference else None
                 ours, floor, huge_floor = costs[:3]
                 extras = list(zip([label for label, _ in row.extra] + ["cat"], costs[3:3 + len(row.extra) + 1]))
                 before = costs[-1] if before_dir else None
                 least, checks = judge(row, ours, floor, huge_floor, extras, before)
-                counted = ""
+                instructions_shown = ""
                 row.instructions = instructions([os.path.join(bin_dir, row.program)], folder)
                 if row.instructions is not None and row.program == "task_count":
                     read_floor = dict(row.extra)["read"]
                     row.per_value = per_value(row, row.instructions, read_floor)
-                    counted = f" instructions a value {row.per_value:.1f}"
+                    instructions_shown = f" instructions a value {row.per_value:.1f}"
                     portable = per_value(row, instructions(dict(row.extra)["portable"], folder), read_floor)
-                    counted += f" (portable path {portable:.1f})"
+                    instructions_shown += f" (portable path {portable:.1f})"
                     if before_dir:
                         earlier = instructions([os.path.join(before_dir, row.program)], folder)
-                        counted += f" (before {per_value(row, earlier, read_floor):.1f})"
+                        instructions_shown += f" (before {per_value(row, earlier, read_floor):.1f})"
                 elif row.instructions is not None:
-                    counted = f" instructions {row.instructions / 1e6:.2f} M"
+                    instructions_shown = f" instructions {row.instructions / 1e6:.2f} M"
                     if before_dir:
                         earlier = instructions([os.path.join(before_dir, row.program)], folder)
-                        counted += f" (before {earlier / 1e6:.2f} M)"
-                if row.program == "task_count" and reference_folder is None:
-                    reference_folder = folder
-                others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras) + counted
-                if reference is not None:
-                    others += f" 12-13 digits {reference.ms:.2f}"
+                        instructions_shown += f" (before {earlier / 1e6:.2f} M)"
+                others = " ".join(f"{label} {cost.ms:.2f}" for label, cost in extras) + instructions_shown
                 if before:
                     others += f" before {before.ms:.2f} ({before.pages:.0f} pages, {before.rss:.0f} KiB)"
                 ratios = [f"/least {ours.ms / least.ms:.2f}", f"/floor {ours.ms / floor.ms:.2f}"]
                 ratios += [f"/{label} {ours.ms / cost.ms:.2f}" for label, cost in extras]
-                if reference is not None:
-                    ratios.append(f"/12-13 digits {ours.ms / reference.ms:.2f}")
                 if before:
                     ratios.append(f"/before {ours.ms / before.ms:.2f}")
                 verdicts = [f"{rule} {'ok' if ok else 'MISSED'}" for rule, ok in checks]
@@ -854,7 +860,7 @@ def main():
                 f.write(saved_mode)
     if timed != to_time:
         sys.exit(f"timed {timed} inputs of {to_time}")
-    print(f"\n{timed} inputs timed, as many as listed")
+    print(f"\n{timed} inputs timed, as many as the lists define")
     print("all targets met" if not missed else "targets missed:\n  " + "\n  ".join(missed))
 
 

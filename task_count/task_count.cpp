@@ -13,8 +13,9 @@
 // Cost: the run's, in task_run.cpp, and its file calls: where it answers,
 // two opens, a write and two closes, and a read for each 64 KiB block of the
 // input up to the one that holds the last value read, one more where that
-// value ends at a block's end (a file of 100,000 tasks of 20-digit values,
-// 4 MB, makes 68); where it fails, up to four more to empty its answer file.
+// value ends at a block's end (a file of 100,000 tasks whose two values take
+// 20 characters each, 4,200,009 bytes, makes 70: 65 reads, 2 opens, a write
+// and 2 closes); where it fails, up to four more to empty its answer file.
 // Checked on the real program by tests/task_count_test.cpp (every file call
 // of the platform double failing in turn) and tests/every_call_failing.py
 // (every system call under strace, and a second and a third during the

@@ -7,10 +7,11 @@ are those of that trace that touch a file of the run's folder (open, dup,
 stat, read, write, seek, close), found by strace's -y, not listed by hand. Each one then fails once (when=N) and from then on (when=N+),
 with EIO, and with ENOSPC too for writes and closes. Each run that failed
 once is traced as well, and the calls on the folder's files that it makes
-after its failure and the run it came from did not make (reopening the
-answer file, cutting it, removing it) fail in turn in the same way, with
-the first failure still in place; and so on, up to three failures in one
-run.
+after its failure and the run it came from did not make (creating the
+answer file anew, truncating it, removing it) fail in turn, once and from
+then on, with the earlier failures still in place; and so on, up to three
+failures in one run. A failure on top of others takes one error only, the
+one later_error names.
 
 Every run must end in an outcome the manual pages state:
   - the clean answer, exit status 0;
@@ -22,16 +23,19 @@ Every run must end in an outcome the manual pages state:
     written, and the status alone tells.
 Never a signal, and never status 0 with another answer and nothing said.
 
-A run that fails once its answer file was made and written to must empty
+A run that fails once its answer file was created and written to must empty
 that file, and its own trace shows how it went about it:
-  - the pawns programs open the file anew for writing, and only where that
-    fails remove it; task_count cuts it through the descriptor still open,
-    and only where that fails (or the file is closed already) makes it anew;
+  - the pawns programs create the file anew (open it for writing, which
+    truncates it), and only where that fails remove it; task_count
+    truncates it through the descriptor still open, and only where that
+    fails (or the file is closed already) creates it anew;
   - where a step empties the file, it exists and is empty; where the file
     was removed instead, it is gone; in both cases the line says no more
     than what failed;
   - where every step failed, the line says the file may hold part of an
-    answer, and it holds no more than a beginning of the clean answer.
+    answer, and it holds no more than a beginning of the clean answer;
+  - the line names the first injected failure: its action, its file and
+    its error's reason.
 
 usage: every_call_failing.py BIN_DIR
 Exits 77 (skipped) where strace is missing or cannot trace here."""
@@ -40,6 +44,7 @@ import errno
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -55,11 +60,13 @@ PROGRAMS = {
 
 # How each program empties its answer file after a failure, step by step,
 # each taken only where the one before it failed.
-PAWNS_STEPS = ["reopen", "remove"]
-TASK_STEPS_OPEN = ["cut", "reopen"]  # the answer file still open
-TASK_STEPS_CLOSED = ["reopen"]  # its close was what failed
+PAWNS_STEPS = ["create", "remove"]
+TASK_STEPS_OPEN = ["truncate", "create"]  # the answer file still open
+TASK_STEPS_CLOSED = ["create"]  # its close was what failed
 
 # The most failures injected into one run: the first, and one for each step.
+# TaskCount.FailureDuringRecovery in task_count_test.cpp goes as deep, by its
+# most_failures.
 MOST_FAILURES = 3
 
 SKIPPED = 77
@@ -92,6 +99,27 @@ def tasks_across_blocks():
 INPUTS = {
     "pawns.in": [("a small board", small_board()), ("a board across blocks", board_across_blocks())],
     "solving.in": [("a small list", small_tasks()), ("30,000 tasks", tasks_across_blocks())],
+}
+
+# How many runs fail a second or a third call, on top of a first, for each
+# program and input: run, the same as a run failing once, or skipped where
+# strace cannot state them. Read off the release build's traces here
+# (statically linked glibc); the loop's own count must come to it. A C
+# library or a program that makes other calls on its files changes it: the
+# test then says which figure moved, and the traces show whether the new
+# figure is right. Only statically linked programs are held to it: a
+# dynamically linked one (the sanitizer builds) makes calls before main whose
+# number moves from run to run, so the calls a run makes after its failure
+# and the one it came from did not make vary with it.
+LATER_RUNS = {
+    ("pawn_reach", "a small board"): 44,
+    ("pawn_reach", "a board across blocks"): 44,
+    ("pawn_sim", "a small board"): 26,
+    ("pawn_sim", "a board across blocks"): 44,
+    ("pawn_quick", "a small board"): 26,
+    ("pawn_quick", "a board across blocks"): 28,
+    ("task_count", "a small list"): 38,
+    ("task_count", "30,000 tasks"): 56,
 }
 
 CALL = re.compile(r"^([a-z0-9_]+)\(")
@@ -134,9 +162,12 @@ class Call:
 
     def __init__(self, name, number, line, folder):
         self.name, self.number, self.line = name, number, line
-        # Descriptors' numbers and what stands outside the folder differ
-        # from run to run.
-        arguments = re.sub(r"\d+<", "<", line.split(") = ")[0].replace(folder, "FOLDER"))
+        # Descriptors' numbers, addresses (a failed read's buffer, placed
+        # anew each run where the program is position-independent) and what
+        # stands outside the folder differ from run to run; strace pads some
+        # lines with blanks before the =.
+        arguments = re.sub(r"\d+<", "<", RESULT.split(line)[0].replace(folder, "FOLDER"))
+        arguments = re.sub(r"\b0x[0-9a-f]+\b", "0x", arguments)
         self.shape = (name, re.sub(r"<(?!FOLDER)[^>]*>", "<>", arguments))
         result = RESULT.search(line)
         self.failed = result is None or int(result.group(1)) < 0
@@ -144,8 +175,9 @@ class Call:
 
 
 def read_trace(trace_path, folder, program):
-    """The calls of a trace that touch the folder's files, in order, with the
-    index of the first injected one among them (None when none was)."""
+    """The calls of a trace that touch the folder's files, in order; the
+    index of the first injected one among them (None when none was); and how
+    many calls of each name the whole trace holds, on any file or none."""
     input_file, answer_file, _ = PROGRAMS[program]
     names = (f'"{input_file}"', f'"{answer_file}"')
     seen = {}
@@ -163,8 +195,25 @@ def read_trace(trace_path, folder, program):
             # show); a removal names its file alone.
             if name != "execve" and (folder + os.sep in line or any(n in line for n in names)):
                 calls.append(Call(name, seen[name], line, folder))
-    first = next((i for i, call in enumerate(calls) if call.injected), None)
-    return calls, first
+    first_injected = next((i for i, call in enumerate(calls) if call.injected), None)
+    return calls, first_injected, seen
+
+
+def statically_linked(binary):
+    """Whether the ELF program asks for no loader (no PT_INTERP header)."""
+    with open(binary, "rb") as f:
+        elf = f.read(64)
+        if elf[:4] != b"\x7fELF" or elf[4] != 2:  # 64-bit ELF only
+            return False
+        order = "<" if elf[5] == 1 else ">"
+        phoff, = struct.unpack_from(order + "Q", elf, 0x20)
+        phentsize, phnum = struct.unpack_from(order + "HH", elf, 0x36)
+        for i in range(phnum):
+            f.seek(phoff + i * phentsize)
+            p_type, = struct.unpack(order + "I", f.read(4))
+            if p_type == 3:  # PT_INTERP
+                return False
+    return True
 
 
 def can_trace(root):
@@ -253,15 +302,60 @@ def step_of(call, program):
     """Which step of emptying the answer file the call is, if any."""
     _, answer_file, _ = PROGRAMS[program]
     if call.name.startswith("open") and "O_TRUNC" in call.line and f'"{answer_file}"' in call.line:
-        return "reopen"
+        return "create"
     if call.name.startswith("ftruncate"):
-        return "cut"
+        return "truncate"
     if call.name.startswith("unlink"):
         return "remove"
     return None
 
 
-def judge_recovery(program, folder, clean, calls, outcome, answer, report_lost):
+def error_of(call):
+    """The number and the system's reason of the error an injected call
+    failed with."""
+    number = getattr(errno, call.line.split("= -1 ")[1].split()[0])
+    return number, os.strerror(number)
+
+
+def task_count_action(call, folder):
+    """task_count's word for what failed in the call, and the file, as its
+    report names them; None for a call it has no word for."""
+    input_file, answer_file, _ = PROGRAMS["task_count"]
+    on = next((f for f in (input_file, answer_file)
+               if f'"{f}"' in call.line or os.path.join(folder, f) + ">" in call.line), None)
+    if on is None:
+        return None
+    if call.name.startswith("open"):
+        return ("create" if "O_CREAT" in call.line else "open"), on
+    if call.name in ("read", "write", "close"):
+        return call.name, on
+    return None
+
+
+def judge_task_count_report(folder, calls, first_injected, outcome):
+    """Empty when task_count's failing run reported its first failure in
+    exactly the line due, with that failure's error number as its status;
+    otherwise why not."""
+    _, answer_file, _ = PROGRAMS["task_count"]
+    status, out, _ = outcome
+    if first_injected is None:
+        return f"status {status}, though nothing failed"
+    failing_call = calls[first_injected]
+    action = task_count_action(failing_call, folder)
+    if action is None:
+        return f"its first failure, {failing_call.line!r}, is no call its report has a word for"
+    number, reason = error_of(failing_call)
+    expected = f"Runtime error {number}: cannot {action[0]} {action[1]}: {reason}"
+    if MAY_HOLD in out:
+        expected += f"; {answer_file} {MAY_HOLD}"
+    if out != expected + "\n":
+        return f"its report is {out!r}, where {expected!r} and a line end were due"
+    if status != number:
+        return f"its status is {status}, where the error number {number} was due"
+    return ""
+
+
+def judge_recovery(program, folder, clean, calls, first_injected, outcome, answer, report_lost):
     """Empty when a failing run emptied its answer file as it should and its
     report says what it should of it; otherwise why not."""
     _, answer_file, report_stream = PROGRAMS[program]
@@ -271,17 +365,21 @@ def judge_recovery(program, folder, clean, calls, outcome, answer, report_lost):
     def on_answer(call):
         return answer_path in call.line or f'"{answer_file}"' in call.line
 
-    made = next((i for i, c in enumerate(calls)
-                 if c.name.startswith("open") and "O_CREAT" in c.line and not c.failed and on_answer(c)), None)
-    if status <= 0 or made is None:
+    if program == "task_count" and status > 0 and not report_lost:
+        wrong = judge_task_count_report(folder, calls, first_injected, outcome)
+        if wrong:
+            return wrong
+    created = next((i for i, c in enumerate(calls)
+                    if c.name.startswith("open") and "O_CREAT" in c.line and not c.failed and on_answer(c)), None)
+    if status <= 0 or created is None or first_injected is None:
         return ""
-    # The first failure once the answer file was made.
-    first = next((i for i in range(made + 1, len(calls)) if calls[i].injected), None)
-    if first is None:
+    first_after_creation = next((i for i in range(max(first_injected, created + 1), len(calls))
+                                 if calls[i].injected), None)
+    if first_after_creation is None:
         return ""
     written = any(c.name.startswith("write") and answer_path in c.line for c in calls)
-    closed = any(c.name == "close" and answer_path in c.line for c in calls[:first + 1])
-    taken = [(step_of(c, program), c) for c in calls[first:] if step_of(c, program)]
+    closed = any(c.name == "close" and answer_path in c.line for c in calls[:first_after_creation + 1])
+    taken = [(step_of(c, program), c) for c in calls[first_after_creation:] if step_of(c, program)]
     if program == "task_count":
         steps = TASK_STEPS_CLOSED if closed else TASK_STEPS_OPEN
     else:
@@ -297,7 +395,7 @@ def judge_recovery(program, folder, clean, calls, outcome, answer, report_lost):
             return f"it went on after {call.line!r} had worked"
     if taken and taken[-1][1].failed and len(taken) < len(steps):
         return f"it gave up after {taken[-1][1].line!r}, without trying to {steps[len(taken)]} {answer_file}"
-    emptied = any(step in ("reopen", "cut") and not call.failed for step, call in taken)
+    emptied = any(step in ("create", "truncate") and not call.failed for step, call in taken)
     removed = any(step == "remove" and not call.failed for step, call in taken)
     report = (out if report_stream == "stdout" else err).rstrip("\n")
     line = report.split("\n")[-1]
@@ -313,17 +411,12 @@ def judge_recovery(program, folder, clean, calls, outcome, answer, report_lost):
             return f"every step failed, but the report does not say {answer_file} {MAY_HOLD}"
         if answer is None or not clean.startswith(answer):
             return f"every step failed, and {answer_file} holds {answer!r}, not a beginning of {clean!r}"
-    if report_lost:
+    if report_lost or program == "task_count":
         return ""
     # The line says what failed, and of the answer file no more than it must.
-    fault = next((c for c in calls[first:] if c.injected and on_answer(c)), None)
-    if program == "task_count":
-        suffix = f"; {answer_file} {MAY_HOLD}" if says_may_hold else ""
-        if not re.fullmatch(r"Runtime error \d+: cannot [a-z]+ solving\.(in|out): [^;]+" + re.escape(suffix), line):
-            return f"the report {line!r} is not one line of what failed"
-    elif fault is not None:
-        reason = os.strerror(getattr(errno, fault.line.split("= -1 ")[1].split()[0]))
-        expected = f"{program}: cannot write {answer_file}: {reason}"
+    failing_call = next((c for c in calls[first_after_creation:] if c.injected and on_answer(c)), None)
+    if failing_call is not None:
+        expected = f"{program}: cannot write {answer_file}: {error_of(failing_call)[1]}"
         expected += "; it may hold part of an answer" if says_may_hold else ""
         if line != expected:
             return f"the report's last line is {line!r}, where {expected!r} was due"
@@ -331,61 +424,94 @@ def judge_recovery(program, folder, clean, calls, outcome, answer, report_lost):
 
 
 class Tally:
-    def __init__(self):
-        self.runs = self.skipped = self.expected = 0
-        self.steps_failed = set()  # the steps of emptying failed by a later failure
+    """What one program's exploration of one input came to: the runs made
+    and the cases skipped, by how many failures they stack (1 for a first
+    failure), and the steps of emptying that a later failure hit, shared by
+    all the inputs of one program."""
+
+    def __init__(self, steps_failed, repeatable):
+        # Whether two runs failing the same calls make the same calls: so
+        # for statically linked programs (see LATER_RUNS).
+        self.repeatable = repeatable
+        self.runs = Counter()
+        self.skipped = Counter()
+        # Failing from then on where the run failing once makes no later
+        # call of that name: the same run, which strace cannot state.
+        self.same_as_once = Counter()
+        self.steps_failed = steps_failed
+
+    def cases(self, depths):
+        return sum(self.runs[d] + self.skipped[d] + self.same_as_once[d] for d in depths)
 
 
-def explore(program, binary, root, text, clean, failures, made, new_calls, tally):
+def explore(program, binary, root, text, clean, failures, earlier_calls, new_calls, tally):
     """Fails each of new_calls in turn, once and from then on, on top of
-    failures (each once), whose run made the calls `made` on the folder's
+    failures (each once), whose run made earlier_calls on the folder's
     files, and explores each run that failed once further. Returns why a run
     ended wrong, or an empty string."""
     input_file, answer_file, _ = PROGRAMS[program]
-    tally.expected += sum(2 * len(errors_for(c.name)) if not failures else 2 for c in new_calls)
+    depth = len(failures) + 1
     for call in new_calls:
         for error in errors_for(call.name) if not failures else [later_error(failures, call.name)]:
+            by_name_once = None  # the calls of each name of the run failing this call once
             for lasting in (False, True):
                 schedule = failures + [(call.name, call.number, error)]
                 options = injections(schedule, lasting)
                 mode = ", then ".join(f"{n} #{k} ({e})" for n, k, e in schedule) + (" on" if lasting else "")
                 if options is None:
-                    print(f"  skipped: failing {mode}, which strace's when= cannot state")
-                    tally.skipped += 1
+                    if tally.repeatable and by_name_once is not None and by_name_once.get(call.name, 0) == call.number:
+                        # Nothing of that name came after it: failing from
+                        # then on fails no more than failing once did.
+                        tally.same_as_once[depth] += 1
+                        continue
+                    where = (" (TaskCount.FailureDuringRecovery covers it through the platform double)"
+                             if program == "task_count" else "")
+                    print(f"  skipped: failing {mode}, which strace's when= cannot state{where}")
+                    tally.skipped[depth] += 1
                     continue
                 folder = os.path.realpath(fresh_folder(root, input_file, text))
                 trace = os.path.join(root, "failing.trace")
                 outcome = run(["strace", "-y", "-qq", "-o", trace] + options + [binary], folder)
                 answer = answer_in(folder, answer_file)
-                calls, first = read_trace(trace, folder, program)
+                calls, first_injected, by_name = read_trace(trace, folder, program)
                 report_lost = lasting and call.name.startswith("write")
-                fault = judge(program, clean, outcome, answer, report_lost) or judge_recovery(
-                    program, folder, clean, calls, outcome, answer, report_lost)
-                if fault:
+                wrong = judge(program, clean, outcome, answer, report_lost) or judge_recovery(
+                    program, folder, clean, calls, first_injected, outcome, answer, report_lost)
+                if wrong:
                     status, out, err = outcome
-                    shown = "\n    ".join(c.line for c in calls[first or 0:])
-                    return (f"failing {mode} ({call.line}):\n  {fault}\n  status {status}\n  stdout {out!r}\n"
+                    shown = "\n    ".join(c.line for c in calls[first_injected or 0:])
+                    return (f"failing {mode} ({call.line}):\n  {wrong}\n  status {status}\n  stdout {out!r}\n"
                             f"  stderr {err!r}\n  the calls on its files from the first failure:\n    {shown}")
                 shutil.rmtree(folder)
-                tally.runs += 1
+                tally.runs[depth] += 1
                 if failures and step_of(call, program):
                     tally.steps_failed.add(step_of(call, program))
-                if lasting or len(schedule) == MOST_FAILURES or first is None:
+                if not lasting:
+                    by_name_once = by_name
+                if lasting or len(schedule) == MOST_FAILURES or first_injected is None:
                     continue
                 # The calls this run made after its last failure that the
-                # run it came from did not make: of each kind of call, those
-                # past the number of its kind in that run.
+                # run it came from did not make: of each kind of call (its
+                # shape, without descriptors' numbers or results), those past
+                # the number of that kind in that run. For example, where the
+                # earlier run made one close of pawns.out, and this one, its
+                # write to pawns.out failing, makes a close of pawns.out and
+                # then an openat of pawns.out with O_TRUNC and a second close
+                # of pawns.out: counting on from the calls up to the failure,
+                # the first close here is number 1, as many as before, and is
+                # no new call; the openat (the first of its shape) and the
+                # second close (number 2) are the later calls to fail next.
                 last = max(i for i, c in enumerate(calls) if c.injected)
-                made_before = Counter(c.shape for c in made)
-                made_here = Counter(c.shape for c in calls[:last + 1])
+                earlier_count = Counter(c.shape for c in earlier_calls)
+                count_here = Counter(c.shape for c in calls[:last + 1])
                 later = []
                 for c in calls[last + 1:]:
-                    made_here[c.shape] += 1
-                    if made_here[c.shape] > made_before[c.shape]:
+                    count_here[c.shape] += 1
+                    if count_here[c.shape] > earlier_count[c.shape]:
                         later.append(c)
-                fault = explore(program, binary, root, text, clean, schedule, calls, later, tally)
-                if fault:
-                    return fault
+                wrong = explore(program, binary, root, text, clean, schedule, calls, later, tally)
+                if wrong:
+                    return wrong
     return ""
 
 
@@ -397,7 +523,7 @@ def main():
         if why_not:
             print(f"skipped: {why_not}")
             return SKIPPED
-        tally = Tally()
+        runs = same_as_once = skipped = 0
         for program, (input_file, answer_file, _) in PROGRAMS.items():
             binary = os.path.join(bin_dir, program)
             steps_failed = set()
@@ -409,30 +535,44 @@ def main():
                 if status != 0 or clean is None:
                     print(f"{program}, {what}: the clean run ended with status {status} and answer {clean!r}")
                     return 1
-                calls, _ = read_trace(trace, folder, program)
-                if not calls:
-                    print(f"{program}, {what}: the clean trace shows no call on the folder's files")
+                calls, first_injected, _ = read_trace(trace, folder, program)
+                if not calls or first_injected is not None:
+                    print(f"{program}, {what}: the clean trace shows no call on the folder's files, "
+                          f"or one injected")
                     return 1
                 shutil.rmtree(folder)
-                runs_before = tally.runs
-                tally.steps_failed = set()
-                fault = explore(program, binary, root, text, clean, [], calls, calls, tally)
-                if fault:
-                    print(f"{program}, {what}, {fault}")
+                # Counted from the clean trace, before any run: each call
+                # once and from then on, with each of its errors.
+                first_failures_due = sum(2 * len(errors_for(c.name)) for c in calls)
+                pinned = statically_linked(binary)
+                tally = Tally(steps_failed, pinned)
+                wrong = explore(program, binary, root, text, clean, [], calls, calls, tally)
+                if wrong:
+                    print(f"{program}, {what}, {wrong}")
                     return 1
-                steps_failed |= tally.steps_failed
-                print(f"{program}, {what}: {len(calls)} calls on its files, each failing in turn, "
-                      f"and {tally.runs - runs_before - sum(2 * len(errors_for(c.name)) for c in calls)} runs "
-                      f"failing again after a failure")
+                deeper = range(2, MOST_FAILURES + 1)
+                if tally.cases([1]) != first_failures_due:
+                    print(f"{program}, {what}: {tally.cases([1])} runs failing one call, where its clean trace "
+                          f"asks for {first_failures_due}")
+                    return 1
+                if pinned and tally.cases(deeper) != LATER_RUNS[(program, what)]:
+                    print(f"{program}, {what}: {tally.cases(deeper)} runs failing again after a failure, where "
+                          f"LATER_RUNS has {LATER_RUNS[(program, what)]}")
+                    return 1
+                print(f"{program}, {what}: {len(calls)} calls on its files, each failing in turn, and "
+                      f"{tally.cases(deeper)} runs failing again after a failure "
+                      f"({sum(tally.same_as_once.values())} the same as failing once)"
+                      + ("" if pinned else "; a dynamically linked program, not held to LATER_RUNS"))
+                runs += sum(tally.runs.values())
+                same_as_once += sum(tally.same_as_once.values())
+                skipped += sum(tally.skipped.values())
             due = set(PAWNS_STEPS if program != "task_count" else TASK_STEPS_OPEN)
             if steps_failed != due:
                 print(f"{program}: the steps of emptying its answer file failed on top of a failure were "
                       f"{sorted(steps_failed)}, where {sorted(due)} were due: the traces no longer show them")
                 return 1
-        if tally.runs + tally.skipped != tally.expected:
-            print(f"{tally.runs} runs and {tally.skipped} skipped, where the traces ask for {tally.expected}")
-            return 1
-        print(f"{tally.runs} runs, each ending as the manual pages say; {tally.skipped} skipped")
+        print(f"{runs} runs, each ending as the manual pages say, and {same_as_once} cases the same as one of "
+              f"them; {skipped} skipped")
         return 0
     finally:
         shutil.rmtree(root, ignore_errors=True)

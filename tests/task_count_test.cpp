@@ -157,6 +157,35 @@ TEST(TaskCount, ValuesAcrossBlockBoundaries)
     }
 }
 
+// The failure tests, through the test build of task_count (platform_faults.cpp).
+
+// The test build's error for the first failing call, where none is set.
+constexpr int injected_error = 5;
+// Its error for every failing call after the first, set by the tests: a
+// report that names a later failure instead of the first shows.
+constexpr int later_error = 28;
+
+// The most failures put into one run: the first, and one for each step of
+// emptying the answer file; tests/every_call_failing.py's MOST_FAILURES is the
+// same, under strace.
+constexpr std::size_t most_failures = 3;
+
+// A failure's line once nothing could empty the answer file.
+std::string may_hold_line(const std::string& line)
+{
+    return text_line(line.substr(0, line.size() - text_line("").size()) + "; solving.out may hold part of an answer");
+}
+
+// The file the n-th call of a run (from 1), as the test build names its
+// calls, acts on: the input's close comes before the answer file's, so only
+// the second close is on the answer file.
+bool on_answer_file(const std::vector<std::string>& calls, std::size_t n)
+{
+    const std::string& call = calls.at(n - 1);
+    return call == "create" || call == "write" || call == "truncate" ||
+           (call == "close" && std::count(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(n), "close") == 2);
+}
+
 // The test build of task_count makes its n-th file call fail, for every n up
 // to the number of calls a run makes, on inputs whose last value ends inside
 // a block, across a block's end, and exactly at a block's end (where only
@@ -166,10 +195,10 @@ TEST(TaskCount, ValuesAcrossBlockBoundaries)
 // input, nor one it could not finish writing or closing. Then each call and
 // every later one fail, as on a disk that has failed for good: nothing can
 // empty the answer file then, and the report says it may hold part of an
-// answer, which it does at most.
+// answer, which it does at most, and names the first failure, not a later one.
 TEST(TaskCount, EveryFileCallFailingInTurn)
 {
-    constexpr int injected = 5;
+    set_environment("PLATFORM_LATER_ERROR", std::to_string(later_error).c_str());
     const std::string head = "1 0\n";
     const std::string to_block_end(65536 - head.size() - 5, ' ');
     struct Input {
@@ -208,32 +237,30 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
             const std::string& call = input.calls[n - 1];
             set_environment("PLATFORM_FAIL_CALL", std::to_string(n).c_str());
             const Answered_run run = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
-            const bool on_output = call == "create" || call == "write" || (call == "close" && n == input.calls.size());
-            const std::string line = system_error_line(injected, call, on_output ? "solving.out" : "solving.in");
+            const std::string line =
+                system_error_line(injected_error, call, on_answer_file(input.calls, n) ? "solving.out" : "solving.in");
             const std::optional<std::string> answer =
                 call == "open" || call == "create" ? std::nullopt : std::optional<std::string>("");
-            ASSERT_EQ(run.status, injected) << input.what << ", call " << n << " (" << call << ") failing";
+            ASSERT_EQ(run.status, injected_error) << input.what << ", call " << n << " (" << call << ") failing";
             ASSERT_EQ(run.console, line) << input.what << ", call " << n << " (" << call << ") failing";
             ASSERT_EQ(run.answer, answer) << input.what << ", call " << n << " (" << call << ") failing";
             ++failed_calls;
 
             set_environment("PLATFORM_FAIL_CALL", (std::to_string(n) + "+").c_str());
             const Answered_run lasting = run_on_input(TASK_COUNT_FAULTS, "solving.in", input.text, "solving.out");
-            const bool made = answer.has_value();
-            const std::string lasting_line =
-                made ? line.substr(0, line.size() - text_line("").size()) + "; solving.out may hold part of an answer"
-                     : "";
-            ASSERT_EQ(lasting.status, injected) << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_EQ(lasting.console, made ? text_line(lasting_line) : line)
+            const bool answer_created = answer.has_value();
+            ASSERT_EQ(lasting.status, injected_error) << input.what << ", call " << n << " (" << call << ") on failing";
+            ASSERT_EQ(lasting.console, answer_created ? may_hold_line(line) : line)
                 << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_EQ(lasting.answer.has_value(), made)
+            ASSERT_EQ(lasting.answer.has_value(), answer_created)
                 << input.what << ", call " << n << " (" << call << ") on failing";
-            ASSERT_TRUE(!made || input.answer.starts_with(*lasting.answer))
+            ASSERT_TRUE(!answer_created || input.answer.starts_with(*lasting.answer))
                 << input.what << ", call " << n << " (" << call << ") on failing: " << *lasting.answer;
             ++lasting_calls;
         }
     }
     set_environment("PLATFORM_FAIL_CALL", "0");
+    set_environment("PLATFORM_LATER_ERROR", "0");
     EXPECT_EQ(failed_calls, expected_calls);
     EXPECT_EQ(lasting_calls, expected_calls);
     EXPECT_EQ(expected_calls, 6u + 7u + 7u);
@@ -241,15 +268,16 @@ TEST(TaskCount, EveryFileCallFailingInTurn)
 
 // A failure during the recovery from another, through the test build:
 // the file calls a run makes after its first failure once its answer file
-// exists (the cut of that file, its close, and, where the cut fails, its
-// making anew and that close) fail in turn, once and from then on, the first
-// failure still in place, up to three failures in one run. The cut comes
-// first where the file is still open, its making anew only where the cut
-// failed or the file's close was what failed. Where a step emptied the file,
-// it is empty (a failed write of the test build leaves half the answer in
-// it) and the report says what failed and no more; where every step failed,
-// the report says the file may hold part of an answer, which it does at most.
-constexpr int injected_error = 5;  // the test build's, where none is set
+// exists (the truncation of that file, its close, and, where the truncation
+// fails, its creation anew and that close) fail in turn, once and from then
+// on, the first failure still in place, up to three failures in one run. The
+// truncation comes first where the file is still open, its creation anew only
+// where the truncation failed or the file's close was what failed. Where a
+// step emptied the file, it is empty (a failed write of the test build leaves
+// half the answer in it) and the report says what failed and no more; where
+// every step failed, the report says the file may hold part of an answer,
+// which it does at most.
+// Every report names the first failure, with its error, not a later one.
 
 struct Failing_run {
     std::vector<int> failing;  // the calls that fail, by number from 1
@@ -289,30 +317,28 @@ std::string judge_recovery(const Failing_run& r, const std::vector<std::string>&
     };
     const int first = r.failing.front();
     const std::string& first_call = calls.at(static_cast<std::size_t>(first - 1));
-    // Only the answer file's close comes after the input's.
-    const bool answer_closed = first_call == "close" && std::count(calls.begin(), calls.begin() + first, "close") == 2;
+    const bool on_answer = on_answer_file(calls, static_cast<std::size_t>(first));
+    const bool answer_closed = first_call == "close" && on_answer;
     std::vector<std::string> steps;
-    bool emptied = false, cut_failed = false;
+    bool emptied = false, truncate_failed = false;
     for (int n = first + 1; n <= static_cast<int>(calls.size()); ++n) {
         const std::string& call = calls[static_cast<std::size_t>(n - 1)];
         if (call != "truncate" && call != "create")
             continue;
         steps.push_back(call);
         emptied = emptied || !failed(n);
-        cut_failed = cut_failed || (call == "truncate" && failed(n));
+        truncate_failed = truncate_failed || (call == "truncate" && failed(n));
     }
     std::vector<std::string> due;
     if (!answer_closed)
         due.push_back("truncate");
-    if (answer_closed || cut_failed)
+    if (answer_closed || truncate_failed)
         due.push_back("create");
     if (steps != due)
         return "its steps towards emptying solving.out were not the ones due";
-    const bool on_output = first_call == "create" || first_call == "write" || answer_closed;
-    std::string line = system_error_line(injected_error, first_call, on_output ? "solving.out" : "solving.in");
+    std::string line = system_error_line(injected_error, first_call, on_answer ? "solving.out" : "solving.in");
     if (!emptied)
-        line =
-            text_line(line.substr(0, line.size() - text_line("").size()) + "; solving.out may hold part of an answer");
+        line = may_hold_line(line);
     if (run.console != line)
         return "its report is " + run.console + ", where " + line + " was due";
     if (emptied ? run.answer != std::optional<std::string>("")
@@ -324,17 +350,21 @@ std::string judge_recovery(const Failing_run& r, const std::vector<std::string>&
 TEST(TaskCount, FailureDuringRecovery)
 {
     const std::string input = "3 5\n7 1\n5 2\n6 0\n", clean_answer = "3\r\n";
+    set_environment("PLATFORM_LATER_ERROR", std::to_string(later_error).c_str());
     const auto run_failing = [&](const Failing_run& r) {
         set_environment("PLATFORM_FAIL_CALL", fail_calls_setting(r).c_str());
         return run_on_input(TASK_COUNT_FAULTS, "solving.in", input, "solving.out");
     };
     const std::vector<std::string> clean_calls = calls_made(run_failing({{0}, false}).errors);
     ASSERT_EQ(clean_calls, (std::vector<std::string>{"open", "create", "read", "write", "close", "close"}));
-    std::size_t runs = 0, expected_runs = 0;
+    std::size_t runs = 0;
     std::vector<std::string> steps_failed;
-    // Each run failing once at each of its failures, with the calls it made.
+    // Each run failing once at each of its failures, with the calls it made:
+    // first each call after the answer file's creation.
     std::vector<std::pair<Failing_run, std::vector<std::string>>> to_explore;
-    for (int first = 3; first <= static_cast<int>(clean_calls.size()); ++first) {
+    const int after_creation =
+        static_cast<int>(std::find(clean_calls.begin(), clean_calls.end(), "create") - clean_calls.begin()) + 2;
+    for (int first = after_creation; first <= static_cast<int>(clean_calls.size()); ++first) {
         const Answered_run run = run_failing({{first}, false});
         to_explore.push_back({{{first}, false}, calls_made(run.errors)});
     }
@@ -342,29 +372,35 @@ TEST(TaskCount, FailureDuringRecovery)
         const auto [before, calls] = to_explore.back();
         to_explore.pop_back();
         const int after = before.failing.back();
-        expected_runs += 2 * (calls.size() - static_cast<std::size_t>(after));
         for (int n = after + 1; n <= static_cast<int>(calls.size()); ++n)
             for (bool lasting : {false, true}) {
                 Failing_run r = before;
                 r.failing.push_back(n);
                 r.lasting = lasting;
                 const Answered_run run = run_failing(r);
-                const std::vector<std::string> made = calls_made(run.errors);
+                const std::vector<std::string> run_calls = calls_made(run.errors);
                 std::string shown = "failing calls " + fail_calls_setting(r) + " of";
-                for (const std::string& call : made)
+                for (const std::string& call : run_calls)
                     shown += " " + call;
                 ASSERT_EQ(run.status, injected_error) << shown;
-                ASSERT_EQ(judge_recovery(r, made, run, clean_answer), "") << shown;
+                ASSERT_EQ(judge_recovery(r, run_calls, run, clean_answer), "") << shown;
                 ++runs;
                 const std::string& step = calls[static_cast<std::size_t>(n - 1)];
                 if (step == "truncate" || step == "create")
                     steps_failed.push_back(step);
-                if (!lasting && r.failing.size() < 3)
-                    to_explore.push_back({r, made});
+                if (!lasting && r.failing.size() < most_failures)
+                    to_explore.push_back({r, run_calls});
             }
     }
     set_environment("PLATFORM_FAIL_CALL", "0");
-    EXPECT_EQ(runs, expected_runs);
+    set_environment("PLATFORM_LATER_ERROR", "0");
+    // Counted by hand from the clean calls above: a failed read, write or
+    // input close is followed by the truncate and the answer's close (2 calls,
+    // once and from then on: 4 runs), and a failed truncate there by the
+    // answer's close, its creation anew and that close (6 runs): 10 each; a
+    // failed answer close by the creation anew and its close (4 runs), where
+    // a failure of either leaves no later call. 3 x 10 + 4.
+    EXPECT_EQ(runs, 34u);
     // The recovery's two steps were each made to fail.
     for (const char* step : {"truncate", "create"})
         EXPECT_NE(std::find(steps_failed.begin(), steps_failed.end(), step), steps_failed.end()) << step;
