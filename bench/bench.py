@@ -169,21 +169,6 @@ def climb_broken_early(rng):
     return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
 
 
-def wide_parts(rng):
-    """Built against the count's sorts: 100 parts of 1,000 tasks, each part's
-    requirements spread over all of its 50 bits of the 64-bit range and the
-    file in falling order, where the merge sort and the radix sort cost the
-    most; the level climbs onto each next requirement, as in the climb."""
-    requirements = set()
-    while len(requirements) < 100000:
-        part = len(requirements) // 1000
-        requirements.add(-(2**63) + part * 163 * 2**50 + rng.randrange(2**50))
-    requirements = sorted(requirements)
-    tasks = [(r, (requirements[i + 1] if i + 1 < len(requirements) else r) - r) for i, r in enumerate(requirements)]
-    tasks.reverse()
-    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
-
-
 # What a task_count input asks of the count: "whole", it takes the tasks in
 # whole buckets or in the order they stand; "stop", it stops early; "order",
 # it must put every task it takes in order.
@@ -203,7 +188,6 @@ TASK_SHAPES = [
     ("climb, whole range", lambda rng: climb(rng, False, range(-(2**61), 2**61)), "order"),
     ("whole, then climb", whole_then_climb, "order"),
     ("clustered, one far", clustered_one_far, "order"),
-    ("wide parts", wide_parts, "order"),
 ]
 
 # Inputs built against the programs as they stand: each defeats a shortcut of
@@ -393,12 +377,28 @@ def past_two_passes(rng, span=(1 << 2 * BLOCK_BITS) + (1 << BLOCK_BITS)):
     return climb_over_keys(rng, keys)
 
 
+def wide_parts(rng):
+    """Built against the count's sorts: 100 parts of 1,000 tasks, each part's
+    requirements spread over all of its 50 bits of the 64-bit range and the
+    file in falling order, where the merge sort and the radix sort cost the
+    most; the level climbs onto each next requirement, as in the climb."""
+    requirements = set()
+    while len(requirements) < 100000:
+        part = len(requirements) // 1000
+        requirements.add(-(2**63) + part * 163 * 2**50 + rng.randrange(2**50))
+    requirements = sorted(requirements)
+    tasks = [(r, (requirements[i + 1] if i + 1 < len(requirements) else r) - r) for i, r in enumerate(requirements)]
+    tasks.reverse()
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
 # Each: name, make, what the input asks of the count (as in TASK_SHAPES).
 TASK_SHAPES_AGAINST = [
     ("deep chains", deep_chains, "order"),
     ("chains of 1023", lambda rng: deep_chains(rng, 1023), "order"),
     ("parts of 257", random_parts, "order"),
     ("past two passes", past_two_passes, "order"),
+    ("wide parts", wide_parts, "order"),
 ]
 # Files of the same tasks or boards with every value in another form the
 # manuals allow: the input's name, its form's name, the form.
