@@ -93,6 +93,12 @@ if [ "$scope" != build ]; then
     # The big-endian leg: Linux on s390x, cross-built and run under qemu-user.
     need_command s390x-linux-gnu-g++ g++-s390x-linux-gnu
     need_command qemu-s390x qemu-user
+    # The same for aarch64, the processor of most new Macs and of many
+    # servers; and this machine's own programs on an x86-64 processor without
+    # SSSE3, under qemu-user too.
+    need_command aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
+    need_command qemu-aarch64 qemu-user
+    need_command qemu-x86_64 qemu-user
     # zig and the workflow's validator come from the npm registry, through
     # its own client.
     if [ ! -x "$zig_dir/zig" ] || [ ! -d "$validator_dir" ]; then
