@@ -124,7 +124,7 @@ inline int digit_run(std::uint64_t bytes)
 // Each join is one multiply: x * (10 << 8 | 1) puts 10 * a + b in the byte of
 // b, for every two neighbouring bytes a, b, and no sum carries into the next
 // lane.
-inline std::uint64_t value(std::uint64_t bytes, int count)
+inline std::uint64_t join_digits(std::uint64_t bytes, int count)
 {
     std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
     x = (x * (10 << 8 | 1)) >> 8 & 0x00ff00ff00ff00ff;
@@ -143,7 +143,7 @@ inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magn
         const std::uint64_t bytes = load8(p);
         run = digit_run(bytes);
         if (run > 0)
-            magnitude = magnitude * power_of_ten[run] + value(bytes, run);
+            magnitude = magnitude * power_of_ten[run] + join_digits(bytes, run);
     }
     return p;
 }
