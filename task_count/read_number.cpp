@@ -128,7 +128,7 @@ static int read_digits(std::uint64_t& magnitude)
 }
 
 // The value from its sign and digits, once the token has ended.
-static int value_of(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative, std::uint64_t magnitude,
+static int checked_value(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative, std::uint64_t magnitude,
                     int significant)
 {
     if (read_error != 0)
@@ -154,9 +154,9 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
     }
     token_begin = read_position.next;
     carried_len = carried_size = 0;
-    const unsigned char sign = *read_position.next;
-    const bool negative = sign == '-';
-    if ((sign == '-' || sign == '+') && ++read_position.next == read_position.end)
+    const unsigned char lead = *read_position.next;
+    const bool negative = lead == '-';
+    if ((lead == '-' || lead == '+') && ++read_position.next == read_position.end)
         refill_in_token();
     // The end mark is no digit either.
     if (digit(*read_position.next) > 9)
@@ -164,7 +164,7 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
 
     std::uint64_t magnitude = 0;
     const int significant = read_digits(magnitude);
-    return value_of(value, min, max, negative, magnitude, significant);
+    return checked_value(value, min, max, negative, magnitude, significant);
 }
 
 int input_error()
@@ -179,9 +179,9 @@ Token_text bad_token()
     const auto keep = [&](unsigned char c) {
         if (token.size < sizeof token.bytes)
             token.bytes[token.size] = static_cast<char>(c);
-        const bool sign = token.size == 0 && (c == '-' || c == '+');
+        const bool is_sign = token.size == 0 && (c == '-' || c == '+');
         digits += digit(c) <= 9;
-        token.integer = token.integer && (sign || digit(c) <= 9);
+        token.integer = token.integer && (is_sign || digit(c) <= 9);
         ++token.size;
     };
     for (std::size_t i = 0; i < carried_len; ++i)

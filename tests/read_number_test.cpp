@@ -180,10 +180,10 @@ TEST(ReadNumber, WrappingTokensThroughTheProgram)
 
 // Every token of a value in range, in every form the manual allows (a '+',
 // any number of leading zeros, any white byte after it), is read by
-// read_pairs, many pairs a call, as the plain parser reads it: none falls to
-// read_number, whose careful path reads byte by byte. The vector path leaves
-// to read_number only tokens of 24 bytes or more, past its loads, which
-// read_number reads inline. Reads each token through the path read_pairs
+// read_pairs(pairs, 2), both pairs in the one call, as the plain parser reads
+// it: none falls to read_number, whose careful path reads byte by byte. On
+// the vector path a token of 24 bytes or more is read by no pair call: it
+// ends the pairs read, and read_number reads it inline. Reads each token through the path read_pairs
 // takes, and counts them in `read`.
 void read_every_token_by_pairs(bool vector, int& read)
 {
@@ -215,7 +215,7 @@ void read_every_token_by_pairs(bool vector, int& read)
         start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reader_checks::room);
         ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
         Entry pairs[2] = {};
-        const std::size_t whole = !vector || token.size() <= 23 ? 2 : 0;
+        const std::size_t whole = (!vector || token.size() <= 23) ? 2 : 0;
         ASSERT_EQ(read_pairs(pairs, 2), whole) << '"' << token << '"';
         for (std::size_t pair = 0; pair < 2; ++pair) {
             if (pair >= whole) {
