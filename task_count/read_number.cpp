@@ -128,8 +128,8 @@ static int read_digits(std::uint64_t& magnitude)
 }
 
 // The value from its sign and digits, once the token has ended.
-static int checked_value(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative, std::uint64_t magnitude,
-                    int significant)
+static int checked_value(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative,
+                         std::uint64_t magnitude, int significant)
 {
     if (read_error != 0)
         return read_error;

@@ -76,7 +76,7 @@ static bool report_unread(int error, int bits, const char* role, std::int32_t ta
 // cannot. Inline, so that the compiler may drop the range test where min and
 // max are a 64-bit value's own.
 static inline bool read_checked(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
-                              std::int32_t task)
+                                std::int32_t task)
 {
     const int error = read_number(value, min, max);
     if (error == 0) [[likely]]

@@ -66,9 +66,9 @@ TEST(ReadValue, AgreesWithStreamOnRandomText)
 TEST(ReadValue, LeadingZerosSignsAndTenDigits)
 {
     // 18446744073709551617 is 1 modulo 2^64: a sum of 64 bits wraps it into range.
-    const std::vector<std::string> values = {"0",           "7",           "2147483647",          "-2147483648",
-                                             "2147483648",  "-2147483649", "1000000000",          "4294967303",
-                                             "-4294967289", "12345678901", "18446744073709551617", "-18446744073709551617"};
+    const std::vector<std::string> values = {
+        "0",          "7",          "2147483647",  "-2147483648", "2147483648",           "-2147483649",
+        "1000000000", "4294967303", "-4294967289", "12345678901", "18446744073709551617", "-18446744073709551617"};
     const std::string white = " \t\n\v\f\r";
     int texts = 0;
     for (const std::string& value : values)
