@@ -6,8 +6,8 @@
 // of any other form, or whose value lies outside the range asked for, is error
 // invalid_numeric_format. White space up to the end of the input reads as 0.
 //
-// Cost: one pass over the bytes, eight digits joined at a time; each value in
-// range is read inline where it stands whole in the block, whatever its
+// Cost: one pass over the bytes, eight digits joined at a time; each token
+// whose value is in range is read inline where it stands whole in the block, whatever its
 // leading zeros and sign; the careful path, byte by byte, takes a token cut
 // by the block's end and a bad one.
 // Checked against the plain parser (tests/plain/plain_number.h) by
@@ -24,7 +24,7 @@
 
 inline constexpr int invalid_numeric_format = 106;
 
-// How much of a bad value an error report shows.
+// How much of a bad token an error report shows.
 inline constexpr std::size_t shown_token_bytes = 40;
 
 // The input is read a block at a time, a file's and bytes in memory alike,
@@ -234,12 +234,13 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 std::size_t read_pairs(Entry* out, std::size_t max);
 
 // The operating system's error code of the failed read, or 0 when every read
-// succeeded: tells a failed read from a bad value.
+// succeeded: tells a failed read from a bad token.
 int input_error();
 
-// The value that read_number just found bad, for the report: its first
+// The token that read_number just found bad, for the report: its first
 // shown_token_bytes bytes, its whole size, and whether it is a well-formed
-// integer, so that only its size was wrong. Reads on to the value's end.
+// integer, so that only its value's size was wrong. Reads on to the token's
+// end.
 struct Token_text {
     char bytes[shown_token_bytes];
     std::size_t size;
