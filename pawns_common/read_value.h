@@ -23,6 +23,7 @@
 
 inline constexpr std::size_t value_block_size = 1 << 14;
 
+// Copied in task_count (number_white, number_digits::load8): the programs share no source folder.
 inline bool is_value_white(unsigned c)
 {
     return c == ' ' || c - '\t' <= '\r' - '\t';
@@ -78,8 +79,8 @@ inline const unsigned char* skip_zeros(const unsigned char* p)
     }
 }
 
-// Most values stand whole in the block and fit: those are read here, inline,
-// whatever their sign and leading zeros, and every other one by
+// Most tokens stand whole in the block and their values fit: those are read
+// here, inline, whatever their sign and leading zeros, and every other one by
 // extract_value_carefully.
 inline bool extract_value(Value_source& source, std::int32_t& value)
 {

@@ -1,4 +1,4 @@
-// The number reader's blocks and its careful path: every value that the
+// The number reader's blocks and its careful path: every token that the
 // inline path of read_number.h does not take, good or bad, and the text of a
 // bad one for its report. What it costs and what it is checked against:
 // read_number.h.
@@ -26,11 +26,11 @@ static unsigned char* block;
 static_assert(sizeof(std::uint64_t) <= widest_load, "read_run's load at the end mark");
 static int read_error;
 
-// Where the value being read began in the block, and what of it an earlier
-// block held, so that a value found bad can be shown as it stood. Copied only
-// when a block ends inside a value.
+// Where the token being read began in the block, and what of it an earlier
+// block held, so that a token found bad can be shown as it stood. Copied only
+// when a block ends inside a token.
 static const unsigned char* token_begin;
-// Bytes carried past what is kept are digits: a block ends inside a value
+// Bytes carried past what is kept are digits: a block ends inside a token
 // only in its digits or right after its sign.
 static char carried[shown_token_bytes];
 static std::size_t carried_len, carried_size;
@@ -78,7 +78,7 @@ static bool refill()
     return got > 0;
 }
 
-// refill() for a block that ends inside a value: keeps what the block held of it.
+// refill() for a block that ends inside a token: keeps what the block held of it.
 static bool refill_in_token()
 {
     for (const unsigned char* p = token_begin; p < read_position.end && carried_len < sizeof carried; ++p)
@@ -128,8 +128,8 @@ static int read_digits(std::uint64_t& magnitude)
 }
 
 // The value from its sign and digits, once the token has ended.
-static int value_of(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative, std::uint64_t magnitude,
-                    int significant)
+static int checked_value(std::int64_t& value, std::int64_t min, std::int64_t max, bool negative,
+                         std::uint64_t magnitude, int significant)
 {
     if (read_error != 0)
         return read_error;
@@ -154,9 +154,9 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
     }
     token_begin = read_position.next;
     carried_len = carried_size = 0;
-    const unsigned char sign = *read_position.next;
-    const bool negative = sign == '-';
-    if ((sign == '-' || sign == '+') && ++read_position.next == read_position.end)
+    const unsigned char lead = *read_position.next;
+    const bool negative = lead == '-';
+    if ((lead == '-' || lead == '+') && ++read_position.next == read_position.end)
         refill_in_token();
     // The end mark is no digit either.
     if (digit(*read_position.next) > 9)
@@ -164,7 +164,7 @@ int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t ma
 
     std::uint64_t magnitude = 0;
     const int significant = read_digits(magnitude);
-    return value_of(value, min, max, negative, magnitude, significant);
+    return checked_value(value, min, max, negative, magnitude, significant);
 }
 
 int input_error()
@@ -179,16 +179,16 @@ Token_text bad_token()
     const auto keep = [&](unsigned char c) {
         if (token.size < sizeof token.bytes)
             token.bytes[token.size] = static_cast<char>(c);
-        const bool sign = token.size == 0 && (c == '-' || c == '+');
+        const bool is_sign = token.size == 0 && (c == '-' || c == '+');
         digits += digit(c) <= 9;
-        token.integer = token.integer && (sign || digit(c) <= 9);
+        token.integer = token.integer && (is_sign || digit(c) <= 9);
         ++token.size;
     };
     for (std::size_t i = 0; i < carried_len; ++i)
         keep(static_cast<unsigned char>(carried[i]));
     token.size += carried_size - carried_len;
     digits += carried_size - carried_len;
-    // The rest of the value, across blocks if need be.
+    // The rest of the token, across blocks if need be.
     for (const unsigned char* p = token_begin;; p = read_position.next) {
         for (; p < read_position.end && !is_number_white(*p); ++p)
             keep(*p);

@@ -6,9 +6,9 @@
 // of any other form, or whose value lies outside the range asked for, is error
 // invalid_numeric_format. White space up to the end of the input reads as 0.
 //
-// Cost: one pass over the bytes, eight digits joined at a time; each value in
-// range is read inline where it stands whole in the block, whatever its
-// leading zeros and sign; the careful path, byte by byte, takes a value cut
+// Cost: one pass over the bytes, eight digits joined at a time; each token
+// whose value is in range is read inline where it stands whole in the block, whatever its
+// leading zeros and sign; the careful path, byte by byte, takes a token cut
 // by the block's end and a bad one.
 // Checked against the plain parser (tests/plain/plain_number.h) by
 // tests/read_number_test.cpp and the fuzz target tests/fuzz/fuzz_reader.cpp,
@@ -24,7 +24,7 @@
 
 inline constexpr int invalid_numeric_format = 106;
 
-// How much of a bad value an error report shows.
+// How much of a bad token an error report shows.
 inline constexpr std::size_t shown_token_bytes = 40;
 
 // The input is read a block at a time, a file's and bytes in memory alike,
@@ -54,6 +54,7 @@ struct Read_position {
 extern Read_position read_position;
 
 // A table: one load and one test a byte, where two ranges took two of each.
+// Copied in the pawns reader (is_value_white): the programs share no source folder.
 inline constexpr auto number_white = [] {
     std::array<bool, 256> white{};
     for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
@@ -62,11 +63,11 @@ inline constexpr auto number_white = [] {
 }();
 
 // 1 for a sign, '+' or '-', and 0 for any other byte: how many bytes of a
-// value come before its digits.
+// token come before its digits.
 inline constexpr auto number_sign = [] {
-    std::array<unsigned char, 256> sign{};
-    sign['+'] = sign['-'] = 1;
-    return sign;
+    std::array<unsigned char, 256> length{};
+    length['+'] = length['-'] = 1;
+    return length;
 }();
 
 // All ones for '-' and 0 for any other byte: the mask that makes a value of
@@ -124,7 +125,7 @@ inline int digit_run(std::uint64_t bytes)
 // Each join is one multiply: x * (10 << 8 | 1) puts 10 * a + b in the byte of
 // b, for every two neighbouring bytes a, b, and no sum carries into the next
 // lane.
-inline std::uint64_t value(std::uint64_t bytes, int count)
+inline std::uint64_t join_digits(std::uint64_t bytes, int count)
 {
     std::uint64_t x = (bytes - each_byte('0')) << (8 * (8 - count));
     x = (x * (10 << 8 | 1)) >> 8 & 0x00ff00ff00ff00ff;
@@ -143,7 +144,7 @@ inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magn
         const std::uint64_t bytes = load8(p);
         run = digit_run(bytes);
         if (run > 0)
-            magnitude = magnitude * power_of_ten[run] + value(bytes, run);
+            magnitude = magnitude * power_of_ten[run] + join_digits(bytes, run);
     }
     return p;
 }
@@ -153,8 +154,8 @@ inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magn
 inline bool few_zeros(const unsigned char* p, std::size_t count)
 {
     // The first `count` bytes are the lowest, whatever the byte order.
-    const std::uint64_t first = (std::uint64_t{1} << (8 * count)) - 1;
-    return ((load8(p) ^ each_byte('0')) & first) == 0;
+    const std::uint64_t low_bytes = (std::uint64_t{1} << (8 * count)) - 1;
+    return ((load8(p) ^ each_byte('0')) & low_bytes) == 0;
 }
 
 // Whether the `count` bytes at p are all '0', eight at a time. Eight bytes
@@ -168,39 +169,39 @@ inline bool only_zeros(const unsigned char* p, std::size_t count)
 }
 
 // Whether a run of `length` digits at p, 19 or more, whose value modulo 2^64
-// is magnitude, fits a signed 64-bit value after a sign whose mask is `sign`
+// is magnitude, fits a signed 64-bit value after a sign whose mask is `mask`
 // (0, or all ones after a '-'): all but its last 19 digits are zeros, so that
 // magnitude is exact, and it is at most 2^63 - 1, or 2^63 after a '-'.
-inline bool long_run_fits(const unsigned char* p, std::size_t length, std::uint64_t magnitude, std::uint64_t sign)
+inline bool long_run_fits(const unsigned char* p, std::size_t length, std::uint64_t magnitude, std::uint64_t mask)
 {
-    return magnitude <= (std::uint64_t{1} << 63) - 1 - sign && (length == 19 || only_zeros(p, length - 19));
+    return magnitude <= (std::uint64_t{1} << 63) - 1 - mask && (length == 19 || only_zeros(p, length - 19));
 }
 
 }  // namespace number_digits
 
-// read_number for every value, of any form, wherever it stands.
+// read_number for every token, of any form, wherever it stands.
 int read_number_carefully(std::int64_t& value, std::int64_t min, std::int64_t max);
 
-// Reads the value at p, past any white space, where it stands whole in the
+// Reads the token at p, past any white space, where it stands whole in the
 // block: an optional sign and digits, any number of them leading zeros,
-// within 64 bits and followed by white space. Then p moves past it and the
-// white byte after it, and the result is true; otherwise p and value may be
-// anything, and the careful path must read the value.
+// whose value is within 64 bits, followed by white space. Then p moves past
+// it and the white byte after it, and the result is true; otherwise p and
+// value may be anything, and the careful path must read the token.
 inline bool read_number_inline(const unsigned char*& p, std::int64_t& value)
 {
     while (is_number_white(*p))
         ++p;
-    const std::uint64_t sign = negative_mask(*p);
+    const std::uint64_t mask = negative_mask(*p);
     p += number_sign[*p];
     const unsigned char* const digits = p;
     // Wraps past 19 digits: long_run_fits tells whether it did.
     std::uint64_t magnitude = 0;
     p = number_digits::read_run(p, magnitude);
-    value = static_cast<std::int64_t>((magnitude ^ sign) - sign);
-    // Up to 18 digits always fit 64 bits. One test for no digit and 19 or
-    // more: the length less one, unsigned.
+    value = static_cast<std::int64_t>((magnitude ^ mask) - mask);
+    // Up to 18 digits always fit 64 bits. One test on the common path, for
+    // no digit and for 19 or more alike: the length less one, unsigned.
     const auto length = static_cast<std::size_t>(p - digits);
-    if (length - 1 >= 18 && (length == 0 || !number_digits::long_run_fits(digits, length, magnitude, sign)))
+    if (length - 1 >= 18 && (length == 0 || !number_digits::long_run_fits(digits, length, magnitude, mask)))
         return false;
     const bool ends_white = is_number_white(*p);
     p += ends_white;
@@ -210,8 +211,8 @@ inline bool read_number_inline(const unsigned char*& p, std::int64_t& value)
 // Reads the next value into value. Returns 0, invalid_numeric_format, or the
 // operating system's error code when the input cannot be read.
 //
-// Most values stand whole in the block: those in range are read here,
-// inline, and every other one, cut by the block's end or bad, by
+// Most tokens stand whole in the block: those whose value is in range are
+// read here, inline, and every other one, cut by the block's end or bad, by
 // read_number_carefully.
 inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 {
@@ -233,12 +234,13 @@ inline int read_number(std::int64_t& value, std::int64_t min, std::int64_t max)
 std::size_t read_pairs(Entry* out, std::size_t max);
 
 // The operating system's error code of the failed read, or 0 when every read
-// succeeded: tells a failed read from a bad value.
+// succeeded: tells a failed read from a bad token.
 int input_error();
 
-// The value that read_number just found bad, for the report: its first
+// The token that read_number just found bad, for the report: its first
 // shown_token_bytes bytes, its whole size, and whether it is a well-formed
-// integer, so that only its size was wrong. Reads on to the value's end.
+// integer, so that only its value's size was wrong. Reads on to the token's
+// end.
 struct Token_text {
     char bytes[shown_token_bytes];
     std::size_t size;

@@ -2,7 +2,8 @@
 // The two paths of read_pairs, twins that read the same values: the portable
 // one, in read_number.cpp, and the vector one, in read_pairs_vector.cpp, which
 // stops before a token of 24 bytes or more and which the tests and the fuzz
-// target hold to the portable one.
+// target hold to the portable one. How each works and what it costs:
+// docs/how-it-works.md.
 
 #include <cstddef>
 

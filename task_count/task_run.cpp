@@ -75,8 +75,8 @@ static bool report_unread(int error, int bits, const char* role, std::int32_t ta
 // Reads one value into value; false, with the report in failure, when it
 // cannot. Inline, so that the compiler may drop the range test where min and
 // max are a 64-bit value's own.
-static inline bool read_value(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
-                              std::int32_t task)
+static inline bool read_checked(std::int64_t& value, std::int64_t min, std::int64_t max, int bits, const char* role,
+                                std::int32_t task)
 {
     const int error = read_number(value, min, max);
     if (error == 0) [[likely]]
@@ -89,10 +89,10 @@ static inline bool read_value(std::int64_t& value, std::int64_t min, std::int64_
 static bool read_tasks(std::int32_t& N, std::int64_t& level, Key_range& keys)
 {
     std::int64_t count = 0;
-    if (!read_value(count, INT32_MIN, INT32_MAX, 32, "task count", 0))
+    if (!read_checked(count, INT32_MIN, INT32_MAX, 32, "task count", 0))
         return false;
     N = static_cast<std::int32_t>(count);
-    if (!read_value(level, INT64_MIN, INT64_MAX, 64, "starting level", 0))
+    if (!read_checked(level, INT64_MIN, INT64_MAX, 64, "starting level", 0))
         return false;
     if (N > max_tasks) {
         failure.status = range_check_error;
@@ -112,8 +112,8 @@ static bool read_tasks(std::int32_t& N, std::int64_t& level, Key_range& keys)
             keys.add(sort_key(entries[i]));
         if (i > N)
             break;
-        if (!read_value(entries[i].requirement, INT64_MIN, INT64_MAX, 64, "requirement", i) ||
-            !read_value(entries[i].reward, INT64_MIN, INT64_MAX, 64, "reward", i))
+        if (!read_checked(entries[i].requirement, INT64_MIN, INT64_MAX, 64, "requirement", i) ||
+            !read_checked(entries[i].reward, INT64_MIN, INT64_MAX, 64, "reward", i))
             return false;
         keys.add(sort_key(entries[i]));
     }

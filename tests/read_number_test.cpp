@@ -15,6 +15,7 @@
 #include "read_number_check.h"
 #include "read_pairs.h"
 #include "task_count.h"
+#include "work_dir.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #if defined(__GNUC__)
@@ -115,6 +116,20 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
         bad_after_zeros.push_back(negative);
     }
     bad.insert(bad.end(), bad_after_zeros.begin(), bad_after_zeros.end());
+    // Runs of 20 to 24 digits, after a sign or none: tokens of 20 to 25 bytes,
+    // which the vector path reads from its two loads. Leading zeros and
+    // 18446744073709551617, which wraps to 1, and a single '1' at each of the
+    // places before the last 19 digits, whose value modulo 2^64 lies in range
+    // but at the 10^19 place: only a look at each of those places refuses them.
+    for (std::size_t digits = 20; digits <= 24; ++digits)
+        for (const char* sign : {"", "+", "-"}) {
+            bad.push_back(sign + std::string(digits - 20, '0') + "18446744073709551617");
+            for (std::size_t place = 0; place < digits - 19; ++place) {
+                std::string high(digits - 19, '0');
+                high[place] = '1';
+                bad.push_back(sign + high + "0000000000000000001");
+            }
+        }
     int texts = 0;
     for (std::size_t padding :
          {std::size_t{0}, std::size_t{65536 - 40}, std::size_t{65536 - 17}, std::size_t{65536 - 3}}) {
@@ -130,15 +145,45 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
             }
         }
     }
+    // 14 tokens, then 12 places of two kinds, then 5 lengths of 3 signs, each
+    // with one wrapped token and one token a place (1 to 5 places).
+    EXPECT_EQ(bad.size(), std::size_t{14 + 2 * 12 + 3 * (5 + (1 + 2 + 3 + 4 + 5))});
     EXPECT_EQ(texts, 4 * (1 + 4 * static_cast<int>(bad.size())));
+}
+
+// Whole runs of the program on tokens of 20 to 23 bytes whose value modulo
+// 2^64 lies in range: each is refused, with its report, wherever it stands.
+TEST(ReadNumber, WrappingTokensThroughTheProgram)
+{
+    struct Case {
+        std::string input, token, place;
+    };
+    const std::vector<Case> cases = {
+        {"2 0\n1 1\n0018446744073709551617 5\n", "0018446744073709551617", "requirement of task 2"},
+        {"2 0\n1 1\n5 +018446744073709551617\n", "+018446744073709551617", "reward of task 2"},
+        {"1 -00018446744073709551617\n1 1\n", "-00018446744073709551617", "starting level"},
+        {"2 1\n00000000000000000000001 1\n1 1\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        const Answered_run run = run_on_input(TASK_COUNT, "solving.in", c.input, "solving.out");
+        const bool bad = !c.token.empty();
+        EXPECT_EQ(run.status, bad ? invalid_numeric_format : 0) << c.input;
+        EXPECT_EQ(run.answer, bad ? "" : "2\r\n") << c.input;
+        EXPECT_EQ(run.console, bad ? text_line("Runtime error 106: invalid numeric format: \"" + c.token +
+                                               "\" does not fit 64 bits (" + c.place + " in solving.in)")
+                                   : "")
+            << c.input;
+        EXPECT_EQ(run.errors, "") << c.input;
+        EXPECT_EQ(in_process::check_tasks(c.input), "") << c.input;
+    }
 }
 
 // Every token of a value in range, in every form the manual allows (a '+',
 // any number of leading zeros, any white byte after it), is read by
-// read_pairs, many pairs a call, as the plain parser reads it: none falls to
-// read_number, whose careful path reads byte by byte. The vector path leaves
-// to read_number only tokens of 24 bytes or more, past its loads, which
-// read_number reads inline. Reads each token through the path read_pairs
+// read_pairs(pairs, 2), both pairs in the one call, as the plain parser reads
+// it: none falls to read_number, whose careful path reads byte by byte. On
+// the vector path a token of 24 bytes or more is read by no pair call: it
+// ends the pairs read, and read_number reads it inline. Reads each token through the path read_pairs
 // takes, and counts them in `read`.
 void read_every_token_by_pairs(bool vector, int& read)
 {
@@ -170,7 +215,7 @@ void read_every_token_by_pairs(bool vector, int& read)
         start_reading_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reader_checks::room);
         ASSERT_EQ(read_number(first, INT64_MIN, INT64_MAX), 0);
         Entry pairs[2] = {};
-        const std::size_t whole = !vector || token.size() <= 23 ? 2 : 0;
+        const std::size_t whole = (!vector || token.size() <= 23) ? 2 : 0;
         ASSERT_EQ(read_pairs(pairs, 2), whole) << '"' << token << '"';
         for (std::size_t pair = 0; pair < 2; ++pair) {
             if (pair >= whole) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "read_value_check.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -64,8 +65,10 @@ TEST(ReadValue, AgreesWithStreamOnRandomText)
 // a file and through blocks of every size the checks use.
 TEST(ReadValue, LeadingZerosSignsAndTenDigits)
 {
-    const std::vector<std::string> values = {"0",           "7",          "2147483647", "-2147483648", "2147483648",
-                                             "-2147483649", "1000000000", "4294967303", "-4294967289", "12345678901"};
+    // 18446744073709551617 is 1 modulo 2^64: a sum of 64 bits wraps it into range.
+    const std::vector<std::string> values = {
+        "0",          "7",          "2147483647",  "-2147483648", "2147483648",           "-2147483649",
+        "1000000000", "4294967303", "-4294967289", "12345678901", "18446744073709551617", "-18446744073709551617"};
     const std::string white = " \t\n\v\f\r";
     int texts = 0;
     for (const std::string& value : values)
@@ -85,7 +88,37 @@ TEST(ReadValue, LeadingZerosSignsAndTenDigits)
                 ASSERT_EQ(difference_from_stream(text, 4), "") << '"' << text << '"';
                 ++texts;
             }
-    EXPECT_EQ(texts, (7 * 2 + 3) * 9);
+    EXPECT_EQ(texts, (8 * 2 + 4) * 9);
+}
+
+// Whole runs of the programs on a header whose second value is beyond 32
+// bits but 1 modulo 2^64, plain and padded: it reads as the nearest 32-bit
+// value and fails, so that the two programs that hold the board refuse a
+// width too large and find no pawn on a width too small.
+TEST(ReadValue, WrappingValueThroughThePrograms)
+{
+    struct Case {
+        const char* program;
+        std::string input;
+        int status;
+        std::string answer, errors;
+    };
+    const std::string too_wide = "m = 2147483647 is above the limit ";
+    const std::vector<Case> cases = {
+        {PAWN_REACH, "3 18446744073709551617 5", 1, "", text_line("pawn_reach: " + too_wide + "500")},
+        {PAWN_REACH, "3 +00018446744073709551617 5", 1, "", text_line("pawn_reach: " + too_wide + "500")},
+        {PAWN_REACH, "3 -18446744073709551617 5", 0, text_line("NO"), ""},
+        {PAWN_SIM, "3 18446744073709551617 5", 1, "", text_line("pawn_sim: " + too_wide + "198")},
+        {PAWN_SIM, "3 00018446744073709551617 5", 1, "", text_line("pawn_sim: " + too_wide + "198")},
+        {PAWN_SIM, "3 -0018446744073709551617 5", 0, "NO", ""},
+    };
+    for (const Case& c : cases) {
+        const Answered_run run = run_on_input(c.program, "pawns.in", c.input, "pawns.out");
+        EXPECT_EQ(run.status, c.status) << c.program << " on " << c.input;
+        EXPECT_EQ(run.answer, c.answer) << c.program << " on " << c.input;
+        EXPECT_EQ(run.errors, c.errors) << c.program << " on " << c.input;
+        EXPECT_EQ(run.console, "") << c.program << " on " << c.input;
+    }
 }
 
 // The ends of the 32-bit range, one past them, and the limit with a digit

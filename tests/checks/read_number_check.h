@@ -12,8 +12,10 @@
 
 namespace reader_checks {
 
-// The reader's room, of the size the reader states exactly, on the heap,
-// where the address sanitizer sees a read or write one byte past it.
+// The reader's room, of exactly the size the reader states
+// (input_block_room) and no more, as the program's own storage, which lends
+// more, is not: a load past what the reader states is then past this room,
+// which the address sanitizer reports.
 inline unsigned char* const room = new unsigned char[input_block_room];
 
 // What differs between a value read and the plain parser's, or "".
