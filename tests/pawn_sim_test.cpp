@@ -14,7 +14,8 @@
 namespace {
 
 // The literal game, played beside the game a move at a time: each move the
-// game reports (watch_move) must be the literal game's next turn.
+// game reports (watch_move) must be the literal game's next turn, and the
+// game must find its invariants whole (watch_broken) before every turn.
 struct Beside {
     Literal_game literal;
     long long moves = 0;
@@ -47,6 +48,12 @@ void watch_move(std::int32_t pawn, Pawn_place to)
     wrong += " to " + place_text({to.row, to.col}) + ", the literal game ";
     wrong += expected < 0 ? "none"
                           : "pawn " + std::to_string(expected) + " to " + place_text(beside.literal.place(expected));
+}
+
+void watch_broken(const char* invariant)
+{
+    if (beside.wrong.empty())
+        beside.wrong = "after move " + std::to_string(beside.moves) + " the game finds broken: " + invariant;
 }
 
 namespace {
