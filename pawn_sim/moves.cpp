@@ -213,7 +213,7 @@ static bool steps(std::int32_t from)
     return false;
 }
 
-// Pawn i on `to`, whose move is a step, takes it, and every step after it
+// Pawn i on `to`, whose move is a step, makes it, and every step after it
 // while its move is one more step. Those steps free no pawn that is not free
 // already, since the cell each leaves has behind it the one it left before.
 // Returns true when the pawn reaches row n on the way.

@@ -154,7 +154,7 @@ TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
     EXPECT_EQ(boards, 300);
 }
 
-// The boards built against the game's marks and queues, with the pawns in
+// The boards built against the game's marks and followers, with the pawns in
 // the order built, in reverse and shuffled: at the largest size, and at
 // small ones where the queues are short and the columns few.
 TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)

@@ -120,8 +120,8 @@ inline Board random_board(std::mt19937& rng, int max_side, int max_pawns)
 // beside the literal game, with the pawns in other orders too.
 
 // Queues held on row 2 until the pawn beside each, numbered above every pawn
-// of every queue, takes the enemy on row 3 in front of it; the queue then
-// follows that pawn up its column, which an enemy on the last row closes.
+// of every queue, takes the enemy on row 3 in front of it; the queue's pawns then
+// follow that pawn up its column, which an enemy on the last row closes.
 // Columns in threes: the queue's, the taker's, one left free.
 inline Board held_at_row_two(int side, int queue, int pawns)
 {

@@ -29,7 +29,7 @@ private:
 
 struct Literal_result {
     bool yes;
-    long long moves;  // how many it made until a pawn first stood on row n
+    long long moves;                         // how many it made until a pawn first stood on row n
     std::vector<std::pair<int, int>> pawns;  // where each pawn ended, (row, column)
 };
 
