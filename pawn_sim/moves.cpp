@@ -386,10 +386,12 @@ bool play_moves()
             // do), while each then stops and the one it frees stands behind
             // it below every mark. Only a follower that could move on, but
             // frees a lower one that goes first, is marked. This loop is the
-            // turn above for a follower, known to step, written again: handed
-            // back to the turn above instead, the boards built against the
-            // followers cost 10 to 12 % more instructions (the dense field
-            // 2 % less).
+            // turn above for a follower, known to step, written again, and
+            // kept for speed: with each follower handed back to the turn
+            // above instead, the boards built against the followers cost 8
+            // to 11 % more instructions in whole runs (zigzag taker 12.36
+            // million against 11.41, held at row 2 10.75 against 9.71),
+            // the dense field 1 % less and queues held short the same.
             std::int32_t vacated = from;  // the cell the last to move left
             while (freed >= 0 && freed < lowest && vacated >= cell(2, 0)) {
                 check_turn(freed, vacated - board_side, vacated, lowest, false);
