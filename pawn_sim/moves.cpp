@@ -459,7 +459,9 @@ void new_game(std::int32_t rows, std::int32_t cols)
     n = rows;
     m = cols;
     rows_used = std::clamp(rows, 0, sim_max_side);
-    goal_cell = cell(rows, 0);
+    // rows_used differs from n only where no pawn can be placed: n below 1,
+    // or above sim_max_side, which the caller refuses.
+    goal_cell = cell(rows_used, 0);
     pawn_count = 0;
 }
 
