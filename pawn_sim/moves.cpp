@@ -145,7 +145,7 @@ static void moved([[maybe_unused]] std::int32_t pawn, [[maybe_unused]] std::int3
 #endif
 }
 
-// Takes pawn i off cell `from`, which turns EMPTY. Returns the pawn that may
+// Lifts pawn i off cell `from`, which turns EMPTY. Returns the pawn that may
 // be able to move now because of it, or -1: on row 1 the next pawn of the
 // queue, which stands on `from` now and is numbered above i (start_queues);
 // past row 1 the pawn straight behind.

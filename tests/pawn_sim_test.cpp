@@ -228,6 +228,25 @@ TEST(PawnSim, AgreesWithPlainGameOnTheEdgeColumnsOfTheLargestBoard)
     EXPECT_EQ(game_difference(b), "");
 }
 
+// Pawns past the most a game holds are left out, as pieces off the board
+// are, rather than written past the game's room; those placed play on.
+TEST(PawnSim, LeavesOutPawnsPastTheMost)
+{
+    Board b;
+    b.n = b.m = 3;
+    b.pawns.assign(static_cast<std::size_t>(sim_max_pawns), 2);
+    in_process::set_up_game(b);
+    for (int extra = 0; extra < 5; ++extra)
+        place_pawn(1);
+    EXPECT_EQ(pawns_in_play(), sim_max_pawns);
+    beside.literal.start(b);
+    beside.moves = 0;
+    beside.wrong.clear();
+    EXPECT_TRUE(play_moves());
+    EXPECT_EQ(beside.wrong, "");
+    EXPECT_EQ(beside.moves, 2);  // pawn 0 walks from row 1 to row 3
+}
+
 // Every limit at once through the program: a full board, the most pawns,
 // all but the last stuck on row 1 under an enemy with none diagonally ahead,
 // and the last, alone in column 1 and numbered above every stuck one,
