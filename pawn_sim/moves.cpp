@@ -19,15 +19,16 @@
 // it names.
 //
 // Measured in whole runs (callgrind), reading included, on the bench's
-// boards (bench/run.sh): 5.19 million instructions for the 55,559 moves of
-// the dense field, 93 a move, most of it reading its 19,600 enemies; 17.5 a
-// move on queues held short (3.36 million, 191,445 moves); on the boards
-// built against the marks and the followers, 51 a move held at row 2 and
-// take in turn (9.77 and 9.76 million), 53.8 on zigzag takers in threes
-// (10.07 million, 187,110 moves), and the costliest, 59 on the zigzag taker
-// (11.31 million, 191,445 moves). The bench's target for those boards, at
-// most 1.5 times the dense field's instructions, is missed on all four
-// (1.88, 1.88, 2.18 and 1.94 times).
+// boards (bench/run.sh, one run): 5.15 million instructions for the 55,559
+// moves of the dense field, 93 a move, most of it reading its 19,600
+// enemies; 17.5 a move on queues held short (3.36 million, 191,445 moves).
+// On the boards built against the marks and the followers: 50.7 a move held
+// at row 2 and take in turn (9.71 million each, 191,445 moves), 54.5 on
+// zigzag takers in threes (10.19 million, 187,110 moves), and the costliest
+// found, 59.6 on the zigzag taker (11.41 million, 191,445 moves). The
+// bench's target for every board, at most 1.5 times the dense field's
+// instructions, is missed on all four of those (1.89, 1.89, 1.98 and 2.22
+// times).
 //
 // What checks it: tests/pawn_sim_test.cpp plays the literal game of
 // tests/plain/literal_sim.cpp beside this one, move by move (this file built
