@@ -137,16 +137,20 @@ TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
         Board b;
         b.n = std::uniform_int_distribution<int>(2, 60)(rng);
         b.m = std::uniform_int_distribution<int>(1, 12)(rng);
-        for (int i = 0; i < 200; ++i)
+        std::vector<bool> columns(static_cast<std::size_t>(b.m) + 1);
+        for (int i = 0; i < 200; ++i) {
             b.pawns.push_back(std::uniform_int_distribution<int>(1, b.m)(rng));
+            columns[static_cast<std::size_t>(b.pawns.back())] = true;
+        }
         for (int r = 2; r <= b.n; ++r)
             for (int c = 1; c <= b.m; ++c)
                 if (std::bernoulli_distribution(0.15)(rng))
                     b.enemies.emplace_back(r, c);
         ASSERT_EQ(game_difference(b), "") << board_text(b);
-        // Every start column holds pawns, and with two columns or more one
+        // With a pawn on every start column, and two columns or more, one
         // of them can step or take at row 2, whatever the enemies there.
-        if (b.m >= 2) {
+        const bool every_column = std::all_of(columns.begin() + 1, columns.end(), [](bool held) { return held; });
+        if (b.m >= 2 && every_column) {
             ASSERT_GT(beside.moves, 0) << board_text(b);
         }
         ++boards;
