@@ -56,8 +56,6 @@ static std::int32_t n, m;
 static std::int32_t pawn_count;
 // A game uses rows 0 to n + 1 only; the next one clears just those.
 static std::int32_t rows_used;
-// The first cell of row n: a pawn that reaches it ends the game.
-static std::int32_t goal_cell;
 
 // A cell state a byte: the game walks whole columns, and a byte board is a
 // quarter of the fresh memory a wider one would be. The game's arrays stay
@@ -136,6 +134,13 @@ static std::int32_t destination(std::int32_t from)
         if (board[ahead + move.beside] == move.needs)
             return ahead + move.beside;
     return -1;
+}
+
+// The first cell of row n: a pawn that reaches it ends the game. Asked only
+// in a game with pawns, whose n is on the board's sides.
+static std::int32_t goal_cell()
+{
+    return cell(n, 0);
 }
 
 // Reports a move to the tests' watch, in the builds that have one.
@@ -220,10 +225,11 @@ static bool steps(std::int32_t from)
 // Returns true when the pawn reaches row n on the way.
 static bool walk_on(std::int32_t i, std::int32_t& to)
 {
+    const std::int32_t goal = goal_cell();
     do {
         moved(i, to);
         to += board_side;
-        if (to >= goal_cell)
+        if (to >= goal)
             return moved(i, to), true;
     } while (steps(to));
     return false;
@@ -328,6 +334,7 @@ bool play_moves()
     if (n == 1)
         return true;
     start_queues();
+    const std::int32_t goal = goal_cell();
     std::int32_t lowest = lowest_marked();
     // The mover stands on `at` and goes to `to`.
     std::int32_t mover = no_pawn, at = 0, to = -1;
@@ -351,7 +358,7 @@ bool play_moves()
         return game_over();
     for (;;) {
         check_turn(mover, at, to, lowest, from_marks);
-        if (to >= goal_cell)
+        if (to >= goal)
             return moved(mover, to), true;
         const std::int32_t from = at;
         std::int32_t freed = leave(mover, from);
@@ -460,9 +467,6 @@ void new_game(std::int32_t rows, std::int32_t cols)
     n = rows;
     m = cols;
     rows_used = std::clamp(rows, 0, sim_max_side);
-    // rows_used differs from n only where no pawn can be placed: n below 1,
-    // or above sim_max_side, which the caller refuses.
-    goal_cell = cell(rows_used, 0);
     pawn_count = 0;
 }
 
