@@ -11,7 +11,8 @@ inline constexpr std::int32_t sim_max_pawns = 1000;
 void new_game(std::int32_t rows, std::int32_t cols);
 
 // Pieces off the board are left out. A game holds at most sim_max_pawns
-// pawns: the caller refuses a header that lists more.
+// pawns: the caller refuses a header that lists more, and pawns past those
+// are left out too.
 void place_pawn(std::int32_t col);
 void place_enemy(std::int32_t row, std::int32_t col);
 
@@ -32,4 +33,7 @@ Pawn_place pawn_place(std::int32_t i);
 // Built with WATCH_MOVES (for the tests only), the game calls this after
 // each move it makes, with the pawn and where it went; the caller defines it.
 void watch_move(std::int32_t pawn, Pawn_place to);
+// And this when it finds one of the invariants its turns rely on broken,
+// with the invariant's words; it then plays on.
+void watch_broken(const char* invariant);
 #endif

@@ -14,7 +14,8 @@
 namespace {
 
 // The literal game, played beside the game a move at a time: each move the
-// game reports (watch_move) must be the literal game's next turn.
+// game reports (watch_move) must be the literal game's next turn, and the
+// game must find its invariants whole (watch_broken) before every turn.
 struct Beside {
     Literal_game literal;
     long long moves = 0;
@@ -47,6 +48,12 @@ void watch_move(std::int32_t pawn, Pawn_place to)
     wrong += " to " + place_text({to.row, to.col}) + ", the literal game ";
     wrong += expected < 0 ? "none"
                           : "pawn " + std::to_string(expected) + " to " + place_text(beside.literal.place(expected));
+}
+
+void watch_broken(const char* invariant)
+{
+    if (beside.wrong.empty())
+        beside.wrong = "after move " + std::to_string(beside.moves) + " the game finds broken: " + invariant;
 }
 
 namespace {
@@ -95,22 +102,23 @@ TEST(PawnSim, AgreesWithPlainGameOnRandomBoards)
     };
     const Scope scopes[] = {{7, 100000, 7, 9}, {11, 3000, 40, 120}};
     int boards = 0;
+    long long moves = 0;
     for (const Scope& scope : scopes) {
         std::mt19937 rng(static_cast<unsigned>(scope.seed));
         for (int round = 0; round < scope.rounds; ++round) {
             const Board b = random_board(rng, scope.most_side, scope.most_pawns);
             ASSERT_EQ(game_difference(b), "") << board_text(b);
             ++boards;
+            moves += beside.moves;
         }
     }
-    int expected = 0;
-    for (const Scope& scope : scopes)
-        expected += scope.rounds;
-    EXPECT_EQ(boards, expected);
+    EXPECT_EQ(boards, 103000);  // 100,000 small boards and 3,000 larger ones
+    EXPECT_GT(moves, boards);
 }
 
 // Every small board, not a sample of them. The build gives the scope: boards
-// up to 4 x 4 in the release build, smaller under the sanitizers.
+// up to 4 x 4 with up to 4 pawns in the release build, 3 x 3 under the
+// sanitizers.
 TEST(PawnSim, AgreesWithPlainGameOnEverySmallBoard)
 {
     const Board_sweep sweep = for_each_small_board(EXHAUSTIVE_SIDE, EXHAUSTIVE_PAWNS, game_difference);
@@ -124,21 +132,33 @@ TEST(PawnSim, AgreesWithPlainGameOnEverySmallBoard)
 TEST(PawnSim, AgreesWithPlainGameOnCrowdedBoards)
 {
     std::mt19937 rng(13);
+    int boards = 0;
     for (int round = 0; round < 300; ++round) {
         Board b;
         b.n = std::uniform_int_distribution<int>(2, 60)(rng);
         b.m = std::uniform_int_distribution<int>(1, 12)(rng);
-        for (int i = 0; i < 200; ++i)
+        std::vector<bool> columns(static_cast<std::size_t>(b.m) + 1);
+        for (int i = 0; i < 200; ++i) {
             b.pawns.push_back(std::uniform_int_distribution<int>(1, b.m)(rng));
+            columns[static_cast<std::size_t>(b.pawns.back())] = true;
+        }
         for (int r = 2; r <= b.n; ++r)
             for (int c = 1; c <= b.m; ++c)
                 if (std::bernoulli_distribution(0.15)(rng))
                     b.enemies.emplace_back(r, c);
         ASSERT_EQ(game_difference(b), "") << board_text(b);
+        // With a pawn on every start column, and two columns or more, one
+        // of them can step or take at row 2, whatever the enemies there.
+        const bool every_column = std::all_of(columns.begin() + 1, columns.end(), [](bool held) { return held; });
+        if (b.m >= 2 && every_column) {
+            ASSERT_GT(beside.moves, 0) << board_text(b);
+        }
+        ++boards;
     }
+    EXPECT_EQ(boards, 300);
 }
 
-// The boards built against the game's marks and queues, with the pawns in
+// The boards built against the game's marks and followers, with the pawns in
 // the order built, in reverse and shuffled: at the largest size, and at
 // small ones where the queues are short and the columns few.
 TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
@@ -147,9 +167,10 @@ TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
         const char* name;
         Board (*make)(int side, int queue, int pawns);
     };
-    const Shape shapes[] = {{"held queues", held_queues},
-                            {"zigzag takers", zigzag_takers},
-                            {"queues taking in turn", queues_taking_in_turn}};
+    const Shape shapes[] = {{"held at row 2", held_at_row_two},
+                            {"zigzag takers in threes", zigzag_takers_in_threes},
+                            {"queues taking in turn", queues_taking_in_turn},
+                            {"followers numbered down", followers_numbered_down}};
     const char* const orders[] = {"as built", "reversed", "shuffled"};
     struct Scope {
         int side, queue, pawns;
@@ -166,12 +187,18 @@ TEST(PawnSim, AgreesWithPlainGameOnBoardsBuiltAgainstIt)
                     std::reverse(b.pawns.begin(), b.pawns.end());
                 if (order == orders[2])
                     std::shuffle(b.pawns.begin(), b.pawns.end(), rng);
-                ASSERT_EQ(game_difference(b), "")
-                    << shape.name << ", " << order << ", side " << scope.side << ", queues of " << scope.queue;
+                const std::string board_name = std::string(shape.name) + ", " + order + ", side " +
+                                               std::to_string(scope.side) + ", queues of " +
+                                               std::to_string(scope.queue);
+                ASSERT_EQ(game_difference(b), "") << board_name;
+                // The count the literal game makes alone, played apart.
+                const long long literal_moves = literal_sim(b).moves;
+                ASSERT_GT(literal_moves, 0) << board_name;
+                ASSERT_EQ(beside.moves, literal_moves) << board_name;
                 ++boards;
                 moves += beside.moves;
             }
-    EXPECT_EQ(boards, std::size(scopes) * std::size(shapes) * std::size(orders));
+    EXPECT_EQ(boards, 6 * 4 * 3);  // sizes, shapes, orders
     std::printf("%lld moves\n", moves);
 }
 
@@ -181,15 +208,18 @@ TEST(PawnSim, AgreesWithPlainGameThroughTheProgram)
     std::mt19937 rng(17);
     const int rounds = process_runs(300);
     ASSERT_GT(rounds, 0);
+    int runs = 0;
     for (int round = 0; round < rounds; ++round) {
         const Board b = random_board(rng, 6, 6);
         const Answered_run run = run_on_input(PAWN_SIM, "pawns.in", board_text(b), "pawns.out");
         ASSERT_EQ(run.status, 0);
         ASSERT_EQ(run.answer, literal_sim(b).yes ? "YES" : "NO") << board_text(b);
+        ++runs;
     }
+    EXPECT_EQ(runs, rounds);
 }
 
-TEST(PawnSim, MoveOperationsStayOnTheBoardAtItsEdges)
+TEST(PawnSim, AgreesWithPlainGameOnTheEdgeColumnsOfTheLargestBoard)
 {
     Board b;
     b.n = b.m = sim_max_side;
@@ -202,10 +232,29 @@ TEST(PawnSim, MoveOperationsStayOnTheBoardAtItsEdges)
     EXPECT_EQ(game_difference(b), "");
 }
 
+// Pawns past the most a game holds are left out, as pieces off the board
+// are, rather than written past the game's room; those placed play on.
+TEST(PawnSim, LeavesOutPawnsPastTheMost)
+{
+    Board b;
+    b.n = b.m = 3;
+    b.pawns.assign(static_cast<std::size_t>(sim_max_pawns), 2);
+    in_process::set_up_game(b);
+    for (int extra = 0; extra < 5; ++extra)
+        place_pawn(1);
+    EXPECT_EQ(pawns_in_play(), sim_max_pawns);
+    beside.literal.start(b);
+    beside.moves = 0;
+    beside.wrong.clear();
+    EXPECT_TRUE(play_moves());
+    EXPECT_EQ(beside.wrong, "");
+    EXPECT_EQ(beside.moves, 2);  // pawn 0 walks from row 1 to row 3
+}
+
 // Every limit at once through the program: a full board, the most pawns,
 // all but the last stuck on row 1 under an enemy with none diagonally ahead,
-// and the last, alone in column 1, walking the whole way after each scan
-// has passed all the others. Without it, no pawn moves.
+// and the last, alone in column 1 and numbered above every stuck one,
+// walking the whole way. Without it, no pawn moves.
 TEST(PawnSim, ThroughTheProgramAtItsLimits)
 {
     Board b;

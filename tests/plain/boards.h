@@ -120,10 +120,10 @@ inline Board random_board(std::mt19937& rng, int max_side, int max_pawns)
 // beside the literal game, with the pawns in other orders too.
 
 // Queues held on row 2 until the pawn beside each, numbered above every pawn
-// of every queue, takes the enemy on row 3 in front of it; the queue then
-// follows that pawn up its column, which an enemy on the last row closes.
+// of every queue, takes the enemy on row 3 in front of it; the queue's pawns then
+// follow that pawn up its column, which an enemy on the last row closes.
 // Columns in threes: the queue's, the taker's, one left free.
-inline Board held_queues(int side, int queue, int pawns)
+inline Board held_at_row_two(int side, int queue, int pawns)
 {
     Board b;
     b.n = b.m = side;
@@ -142,9 +142,9 @@ inline Board held_queues(int side, int queue, int pawns)
 // The same queues and takers, under enemies that zigzag over the queue's
 // column and the taker's: the taker takes at every row, and every second
 // take frees the front of the queue, below it, to follow.
-inline Board zigzag_takers(int side, int queue, int pawns)
+inline Board zigzag_takers_in_threes(int side, int queue, int pawns)
 {
-    Board b = held_queues(side, queue, pawns);
+    Board b = held_at_row_two(side, queue, pawns);
     b.enemies.clear();
     for (int c = 1; c + 1 <= side; c += 3) {
         for (int r = 2; r <= side - 2; ++r)
@@ -172,5 +172,33 @@ inline Board queues_taking_in_turn(int side, int queue, int pawns)
         const int c = groups[static_cast<std::size_t>(run / 2) % groups.size()];
         b.pawns.push_back(run % 2 == 0 ? c : c + 2);
     }
+    return b;
+}
+
+// A leader that walks on and stops, with a follower numbered above it
+// straight behind and, behind that, a lower pawn again: the followers are
+// numbered downward, so the first, which can move on, is marked while the
+// lower one behind it goes first. Columns in threes, rows 1 to 6 of each
+// (then a column held short by an enemy on the last row): on the right
+// column a queue of the leader and `queue` pawns behind it; on the left a
+// queue of the follower and a taker. The leader takes left and back right
+// to row 3, under enemies at rows 3 and 4; the follower, numbered above the
+// right queue, takes the enemy in front of it at row 2; the taker walks up
+// the left column and takes the enemy at row 4 and goes on, which frees the
+// leader to walk on and stop at row 5, and the follower to follow.
+inline Board followers_numbered_down(int side, int queue, int pawns)
+{
+    Board b;
+    b.n = b.m = std::max(side, 6);
+    for (int c = 2; c <= b.m; c += 3) {
+        b.pawns.insert(b.pawns.end(), static_cast<std::size_t>(queue) + 1, c);
+        b.pawns.insert(b.pawns.end(), 2, c - 1);
+        for (auto [r, dc] : {std::pair{2, -1}, {2, 0}, {3, 0}, {4, 0}, {5, -1}, {6, 0}})
+            b.enemies.emplace_back(r, c + dc);
+        if (b.n > 6)
+            b.enemies.emplace_back(b.n, c - 1);
+        b.enemies.emplace_back(b.n, c);
+    }
+    b.pawns.resize(std::min(b.pawns.size(), static_cast<std::size_t>(pawns)));
     return b;
 }

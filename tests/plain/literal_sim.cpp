@@ -56,7 +56,11 @@ void literal_sim(const Board& b, Literal_result& result)
 {
     static Literal_game game;
     game.start(b);
-    while (game.turn() >= 0) {
+    result.moves = 0;
+    bool arrived = false;
+    for (int pawn; (pawn = game.turn()) >= 0;) {
+        result.moves += arrived ? 0 : 1;
+        arrived = arrived || game.place(pawn).first == b.n;
     }
     result.yes = false;
     result.pawns.clear();

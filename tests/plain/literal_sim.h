@@ -11,8 +11,8 @@
 // game, so that a test can play millions of small ones.
 class Literal_game {
 public:
-    // Starts the game on b, which must be valid: sides up to 198, every
-    // piece on it. Pawns are placed first, then enemies.
+    // Starts the game on b, which must be valid: every piece on it. Pawns
+    // are placed first, then enemies.
     void start(const Board& b);
     // Plays one turn: the lowest-numbered pawn that can move makes the move
     // it prefers. Returns that pawn, or -1 when none can move.
@@ -29,6 +29,7 @@ private:
 
 struct Literal_result {
     bool yes;
+    long long moves;                         // how many it made until a pawn first stood on row n
     std::vector<std::pair<int, int>> pawns;  // where each pawn ended, (row, column)
 };
 
