@@ -279,7 +279,7 @@ def zigzag_takers(rng):
     numbered above every queue that takes up a zigzag of enemies over the two
     columns; every second take frees the front of the queue, below it, and the
     queue follows it pawn after pawn. Built against the game's marks and
-    queues, the costliest board found for it."""
+    followers; the zigzag taker costs more a move."""
     queues, takers, enemies = [], [], []
     for c in range(1, 198, 3):
         queues += [c] * 14
