@@ -132,7 +132,7 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
         if (band.looked_into)
             for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); ++p) {
                 const std::uint32_t size = part_size[p];
-                next_place[p] = looked;
+                share_end[p] = looked;
                 looked += size;
             }
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
@@ -151,44 +151,22 @@ static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 {
     for (std::uint32_t b = 0; b < cut.bands.count; ++b)
         if (!bands[b].looked_into)
-            std::fill(next_place + cut.first_part(b), next_place + cut.end_part(b), looked);
+            std::fill(share_end + cut.first_part(b), share_end + cut.end_part(b), looked);
     for (std::uint32_t i = 1; i <= count; ++i)
-        places[next_place[cut.parts.of(sort_key(entries[i]))]++] = i;
+        places[share_end[cut.parts.of(sort_key(entries[i]))]++] = i;
 }
 
-// Sorts the tasks at places[from, end) by the bits in which their keys can
-// differ (those of the width of their range) and takes them while the level
-// reaches them; returns how many it took. A few, or up to most_merged, are
-// copied and sorted there; more are sorted by their places.
+// Sorts the tasks at places[from, end) (sort_part) and takes them while
+// the level reaches them; returns how many it took.
 static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
-    std::uint32_t* const part = places + from;
     const std::uint32_t size = end - from;
-    if (size <= always_ranked) {
-        // Their ranks need no range.
-        for (std::uint32_t i = 0; i < size; ++i)
-            copies[i] = entries[part[i]];
-        rank_sort(copies, copies + size, size);
-        return take_sorted(copies + size, size, level);
-    }
-    Key_range keys;
-    for (std::uint32_t i = 0; i < size; ++i)
-        keys.add(sort_key(entries[part[i]]));
-    const Sort_plan plan = sort_plan(size, keys.width());
-    if (plan.kind != Sort_kind::radix) {
-        for (std::uint32_t i = 0; i < size; ++i)
-            copies[i] = entries[part[i]];
-        const Entry* sorted = plan.kind == Sort_kind::merge ? merge_sort(copies, copies + size, size)
-                                                            : (rank_sort(copies, copies + size, size), copies + size);
-        return take_sorted(sorted, size, level);
-    }
-    const std::uint32_t* const sorted = lsd_radix_sort_places(entries, part, spare_places, size, keys.low, plan);
-    std::int64_t reached = level;
-    std::uint32_t taken = 0;
-    for (; taken < size && entries[sorted[taken]].requirement <= reached; ++taken)
-        reached = add_wrapping(reached, entries[sorted[taken]].reward);
-    level = reached;
-    return taken;
+    const Sorted_part sorted = sort_part(entries, places + from, size, Part_room{copies, spare_places});
+    if (sorted.tasks != nullptr)
+        return take_sorted(sorted.tasks, size, level);
+    return take_in_order(size, level, [order = sorted.places](std::uint32_t i) -> const Entry& {
+        return entries[order[i]];
+    });
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)
@@ -212,10 +190,10 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
             continue;
         }
         // Each part's share now ends where its next place would go.
-        for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = next_place[p++]) {
-            const std::uint32_t taken = take_part(from, next_place[p], level);
+        for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {
+            const std::uint32_t taken = take_part(from, share_end[p], level);
             solved += taken;
-            if (taken < next_place[p] - from)
+            if (taken < share_end[p] - from)
                 return static_cast<std::int32_t>(solved);
         }
     }
