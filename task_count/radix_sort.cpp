@@ -54,42 +54,42 @@ static const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
 // to the compiler, the loop over them is unrolled.
 template <int digits>
 static void count_digits(const Entry* all, const std::uint32_t* places, std::uint32_t count, std::uint64_t base,
-                         Sort_plan plan, std::uint32_t* counters)
+                         Sort_choice choice, std::uint32_t* counters)
 {
-    const std::uint32_t size = std::uint32_t{1} << plan.bits;
+    const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
     std::fill_n(counters, static_cast<std::size_t>(digits) * size, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t offset = sort_key(all[places[i]]) - base;
         for (int d = 0; d < digits; ++d)
-            ++counters[static_cast<std::size_t>(d) * size + (offset >> (d * plan.bits) & mask)];
+            ++counters[static_cast<std::size_t>(d) * size + (offset >> (d * choice.bits) & mask)];
     }
 }
 
 // The LSD radix sort of the places[0, count) of tasks in all[] by their
 // keys, through spare[0, count); returns the array that holds them sorted.
 static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* places, std::uint32_t* spare,
-                                              std::uint32_t count, std::uint64_t base, Sort_plan plan)
+                                              std::uint32_t count, std::uint64_t base, Sort_choice choice)
 {
     // On the stack: a sort touches only the counters its digits use.
     std::uint32_t counters[most_digit_counters];
-    static_assert(most_digits == 6, "a case for every count of digits sort_plan chooses");
-    switch (plan.digits) {
+    static_assert(most_digits == 6, "a case for every count of digits choose_sort chooses");
+    switch (choice.digits) {
     case 0: return places;  // keys all equal
-    case 1: count_digits<1>(all, places, count, base, plan, counters); break;
-    case 2: count_digits<2>(all, places, count, base, plan, counters); break;
-    case 3: count_digits<3>(all, places, count, base, plan, counters); break;
-    case 4: count_digits<4>(all, places, count, base, plan, counters); break;
-    case 5: count_digits<5>(all, places, count, base, plan, counters); break;
-    default: count_digits<6>(all, places, count, base, plan, counters); break;
+    case 1: count_digits<1>(all, places, count, base, choice, counters); break;
+    case 2: count_digits<2>(all, places, count, base, choice, counters); break;
+    case 3: count_digits<3>(all, places, count, base, choice, counters); break;
+    case 4: count_digits<4>(all, places, count, base, choice, counters); break;
+    case 5: count_digits<5>(all, places, count, base, choice, counters); break;
+    default: count_digits<6>(all, places, count, base, choice, counters); break;
     }
-    const std::uint32_t size = std::uint32_t{1} << plan.bits;
+    const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
     std::uint32_t* from = places;
     std::uint32_t* to = spare;
-    for (int d = 0; d < plan.digits; ++d) {
+    for (int d = 0; d < choice.digits; ++d) {
         std::uint32_t* const next = counters + static_cast<std::size_t>(d) * size;
-        const int shift = d * plan.bits;
+        const int shift = d * choice.bits;
         const auto digit = [&](std::uint32_t place) {
             return static_cast<std::uint32_t>((sort_key(all[place]) - base) >> shift & mask);
         };
@@ -114,7 +114,7 @@ static void copy_tasks(const Entry* all, const std::uint32_t* places, std::uint3
 
 Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
 {
-    Sort_plan plan{Sort_kind::ranks, 0, 0};
+    Sort_choice choice{Sort_kind::ranks, 0, 0};
     std::uint64_t base = 0;
     if (count > always_ranked || 2 * std::size_t{count} > room.copies.size()) {
         // Their ranks need no range: only a longer part pays this pass.
@@ -122,17 +122,17 @@ Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t cou
         for (std::uint32_t i = 0; i < count; ++i)
             keys.add(sort_key(all[places[i]]));
         base = keys.low;
-        plan = sort_plan(count, keys.width(), room.copies.size());
+        choice = choose_sort(count, keys.width(), room.copies.size());
     }
-    if (plan.kind == Sort_kind::radix)
-        return {plan.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, base, plan)};
-    // sort_plan chose a sort of copies only where the room holds them and
+    if (choice.kind == Sort_kind::radix)
+        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, base, choice)};
+    // choose_sort chose a sort of copies only where the room holds them and
     // the sort's second array.
     copy_tasks(all, places, count, room.copies.data());
     Entry* const copied = room.copies.data();
-    if (plan.kind == Sort_kind::ranks) {
+    if (choice.kind == Sort_kind::ranks) {
         rank_sort(copied, copied + count, count);
-        return {plan.kind, copied + count, nullptr};
+        return {choice.kind, copied + count, nullptr};
     }
-    return {plan.kind, merge_sort(copied, copied + count, count), nullptr};
+    return {choice.kind, merge_sort(copied, copied + count, count), nullptr};
 }

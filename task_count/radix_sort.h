@@ -1,7 +1,7 @@
 #pragma once
 // The sort of a part's tasks by key, stable: a rank sort, a merge sort or
 // an LSD radix sort, whichever costs least at worst for the number of
-// tasks and the width of their keys (sort_part, sort_plan).
+// tasks and the width of their keys (sort_part, choose_sort).
 //
 // The keys sorted differ from `base`, the least, by less than 2^width. The
 // rank sort and the merge sort sort copies of the tasks; the merge sort
@@ -25,7 +25,7 @@
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
 // sort_part adds a pass of about 11 instructions a task for the keys'
-// range, for more than always_ranked tasks. sort_plan picks the least of
+// range, for more than always_ranked tasks. choose_sort picks the least of
 // the three bounds, so no task costs more than about 172 instructions by
 // them, plus that pass: the dearest are 4,097 tasks of keys 61 to 64 bits
 // wide, the first that the merge leaves to six digits of the radix sort.
@@ -56,7 +56,7 @@ enum class Sort_kind { ranks, merge, radix };
 // The sort, and for the radix sort `digits` digits of `bits` bits each, from
 // the lowest up: digits * bits is at least the width sorted by, and
 // (digits - 1) * bits less than it.
-struct Sort_plan {
+struct Sort_choice {
     Sort_kind kind;
     int bits;
     int digits;
@@ -97,9 +97,9 @@ constexpr std::uint64_t radix_cost(std::uint64_t n, int digits, int bits)
 // The sort of `count` tasks of keys `width` bits wide that costs least at
 // worst, as the costs above count it; the rank sort and the merge sort only
 // where `room` holds twice as many copies.
-constexpr Sort_plan sort_plan(std::uint32_t count, int width, std::size_t room = SIZE_MAX)
+constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t room = SIZE_MAX)
 {
-    Sort_plan best{Sort_kind::ranks, 0, 0};
+    Sort_choice best{Sort_kind::ranks, 0, 0};
     const bool copied = 2 * std::size_t{count} <= room;
     if (count <= always_ranked && copied)
         return best;
@@ -130,9 +130,9 @@ static_assert(
     [] {
         bool merged_at_most = false;
         for (int width = 0; width <= 64; ++width) {
-            merged_at_most = merged_at_most || sort_plan(most_merged, width).kind == Sort_kind::merge;
+            merged_at_most = merged_at_most || choose_sort(most_merged, width).kind == Sort_kind::merge;
             for (const std::uint32_t count : {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
-                if (sort_plan(count, width).kind != Sort_kind::radix)
+                if (choose_sort(count, width).kind != Sort_kind::radix)
                     return false;
         }
         return merged_at_most;
@@ -214,7 +214,7 @@ struct Sorted_part {
 };
 
 // Sorts the tasks all[places[0, count)] stably by key, by the sort that
-// sort_plan chooses for their number and the width of their keys' range
+// choose_sort chooses for their number and the width of their keys' range
 // (found in a pass of its own, for more than always_ranked tasks): by rank
 // or merged as copies in room.copies, or by digits through their places, in
 // places[] and room.spare_places. In radix_sort.cpp, apart from the rank

@@ -223,7 +223,7 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
     EXPECT_EQ(lists, 10 * 15);
 }
 
-// The cases where the sort's plan changes: the counts at which the sort
+// The cases where the choice of sort changes: the counts at which the sort
 // chosen or its digits change at some width, from 2 to one past
 // most_merged, each with the counts on either side of it, and a few more;
 // and for each count, the widths at which the sort or its number of digits
@@ -233,12 +233,12 @@ struct Edge_case {
     std::uint32_t count;
 };
 
-std::vector<Edge_case> edges_of_the_plan()
+std::vector<Edge_case> edges_of_the_choice()
 {
     std::vector<std::uint32_t> counts = {1, 2, 3, 5, 100};
     for (int width = 0; width <= 64; ++width)
         for (std::uint32_t count = 2; count <= most_merged + 1; ++count) {
-            const Sort_plan before = sort_plan(count - 1, width), at = sort_plan(count, width);
+            const Sort_choice before = choose_sort(count - 1, width), at = choose_sort(count, width);
             if (before.kind != at.kind || before.digits != at.digits || before.bits != at.bits)
                 counts.insert(counts.end(), {count - 1, count, count + 1});
         }
@@ -248,7 +248,7 @@ std::vector<Edge_case> edges_of_the_plan()
     for (const std::uint32_t count : counts) {
         std::vector<int> widths = {1, 64};
         for (int width = 1; width < 64; ++width) {
-            const Sort_plan at = sort_plan(count, width), next = sort_plan(count, width + 1);
+            const Sort_choice at = choose_sort(count, width), next = choose_sort(count, width + 1);
             if (at.kind != next.kind || at.digits != next.digits)
                 widths.insert(widths.end(), {width, width + 1});
         }
@@ -274,7 +274,7 @@ std::vector<Entry> exchange_sorted(std::vector<Entry> tasks)
     return tasks;
 }
 
-// The part's sort at the edges of its plan (edges_of_the_plan): keys at
+// The part's sort at the edges of its choice (edges_of_the_choice): keys at
 // random, falling, deep chains of powers of two (each level of an MSD sort
 // sheds one key), in bit-reversed order (neither run of a merge ends before
 // the other), all but one digit the same in every key (a digit not sorted
@@ -284,7 +284,7 @@ std::vector<Entry> exchange_sorted(std::vector<Entry> tasks)
 TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
 {
     std::mt19937_64 rng(43);
-    const std::vector<Edge_case> cases = edges_of_the_plan();
+    const std::vector<Edge_case> cases = edges_of_the_choice();
     const std::uint64_t top = ~std::uint64_t{0};
     const auto below = [&](int width) { return width == 64 ? rng() : rng() & ((std::uint64_t{1} << width) - 1); };
     struct Pattern {
@@ -316,13 +316,13 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
                 tasks[i] = {requirement_of_key(base + offset), static_cast<std::int64_t>(i)};
             }
             const Sorted_as_part sorted = sorted_as_part(tasks);
-            ASSERT_EQ(sorted.kind, sort_plan(c.count, key_range_of(tasks).width()).kind);
+            ASSERT_EQ(sorted.kind, choose_sort(c.count, key_range_of(tasks).width()).kind);
             ++kinds[static_cast<int>(sorted.kind)];
             ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "")
                 << pattern.name << ", " << c.count << " tasks, keys " << c.width << " bits wide";
             ++checked;
         }
-    // 1,499 cases, as the costs of sort_plan and most_merged = 4096 make
+    // 1,499 cases, as the costs of choose_sort and most_merged = 4096 make
     // them (138 counts, each with 2 to 18 widths), of 7 patterns each: a
     // change of the costs changes the figure, which the line below prints
     // (lists / 7).
@@ -342,10 +342,10 @@ TEST(Tasks, NoPartPastMostMergedIsCopied)
     std::uint32_t checked = 0;
     for (std::uint32_t count = 1; count <= max_tasks; ++count, ++checked)
         for (int width = 0; width <= 64; ++width) {
-            const Sort_plan plan = sort_plan(count, width);
-            ASSERT_LE(plan.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
+            const Sort_choice choice = choose_sort(count, width);
+            ASSERT_LE(choice.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
             if (count > most_merged) {
-                ASSERT_EQ(plan.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
+                ASSERT_EQ(choice.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
             }
         }
     EXPECT_EQ(checked, 100000u);
@@ -358,7 +358,7 @@ TEST(Tasks, NoPartPastMostMergedIsCopied)
 TEST(Tasks, LargestCopiedPartFitsTheRoomLent)
 {
     std::mt19937_64 rng(47);
-    static_assert(most_merged == 4096 && sort_plan(most_merged, 64).kind == Sort_kind::merge);
+    static_assert(most_merged == 4096 && choose_sort(most_merged, 64).kind == Sort_kind::merge);
     struct Case {
         const char* what;
         std::uint32_t count;
@@ -496,8 +496,8 @@ TEST(Tasks, LargestCopiedPartOfTheCount)
     for (const auto& [requirement, reward] : part.tasks)
         tasks.push_back({requirement, reward});
     ASSERT_EQ(tasks.size(), count_edges::largest_copied + 1);
-    ASSERT_EQ(sort_plan(count_edges::largest_copied, count_edges::largest_copied_width).kind, Sort_kind::merge);
-    ASSERT_NE(sort_plan(count_edges::largest_copied + 1, count_edges::largest_copied_width).kind, Sort_kind::merge);
+    ASSERT_EQ(choose_sort(count_edges::largest_copied, count_edges::largest_copied_width).kind, Sort_kind::merge);
+    ASSERT_NE(choose_sort(count_edges::largest_copied + 1, count_edges::largest_copied_width).kind, Sort_kind::merge);
     const auto count = static_cast<std::int32_t>(tasks.size());
     std::copy(tasks.begin(), tasks.end(), entries + 1);
     const std::int32_t expected = plain::count_taken(part.level, sorted_like_exchange(tasks));

@@ -49,7 +49,7 @@ inline const std::vector<Edge> edges = {
 // The largest part the count sorts as copies: 2,049 tasks cut the range
 // into 64 bands of 32 parts, and 2,048 of them lie in the first part,
 // their keys spread over all of its 53 bits (the tasks' range is 64 bits
-// wide, the far task at the greatest requirement), where sort_plan merges
+// wide, the far task at the greatest requirement), where choose_sort merges
 // them. The file falls in requirement; the level lands on each next
 // requirement, so every one of the 2,048 is taken, and stops short of the
 // far one.
