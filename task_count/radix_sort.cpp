@@ -112,20 +112,14 @@ static void copy_tasks(const Entry* all, const std::uint32_t* places, std::uint3
         copies[i] = all[places[i]];
 }
 
-Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
 {
-    Sort_choice choice{Sort_kind::ranks, 0, 0};
-    std::uint64_t base = 0;
-    if (count > always_ranked || 2 * std::size_t{count} > room.copies.size()) {
-        // Their ranks need no range: only a longer part pays this pass.
-        Key_range keys;
-        for (std::uint32_t i = 0; i < count; ++i)
-            keys.add(sort_key(all[places[i]]));
-        base = keys.low;
-        choice = choose_sort(count, keys.width(), room.copies.size());
-    }
+    Key_range keys;
+    for (std::uint32_t i = 0; i < count; ++i)
+        keys.add(sort_key(all[places[i]]));
+    const Sort_choice choice = choose_sort(count, keys.width(), room.copies.size());
     if (choice.kind == Sort_kind::radix)
-        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, base, choice)};
+        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, keys.low, choice)};
     // choose_sort chose a sort of copies only where the room holds them and
     // the sort's second array.
     copy_tasks(all, places, count, room.copies.data());

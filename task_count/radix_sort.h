@@ -217,6 +217,17 @@ struct Sorted_part {
 // choose_sort chooses for their number and the width of their keys' range
 // (found in a pass of its own, for more than always_ranked tasks): by rank
 // or merged as copies in room.copies, or by digits through their places, in
-// places[] and room.spare_places. In radix_sort.cpp, apart from the rank
-// sort's loops, so that a part of a few tasks pays nothing for their frames.
-Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room);
+// places[] and room.spare_places. A part of a few tasks, as most are, is
+// sorted here, inline; a longer one in radix_sort.cpp, so that a part of a
+// few pays nothing for the frames of the other sorts.
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room);
+inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
+{
+    if (count > always_ranked || 2 * std::size_t{count} > room.copies.size())
+        return sort_longer_part(all, places, count, room);
+    Entry* const copies = room.copies.data();
+    for (std::uint32_t i = 0; i < count; ++i)
+        copies[i] = all[places[i]];
+    rank_sort(copies, copies + count, count);
+    return {Sort_kind::ranks, copies + count, nullptr};
+}
