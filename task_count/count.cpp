@@ -173,9 +173,8 @@ static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64
     const Sorted_part sorted = sort_part(entries, places + from, size, Part_room{copies, spare_places});
     if (sorted.tasks != nullptr)
         return take_sorted(sorted.tasks, size, level);
-    return take_in_order(size, level, [order = sorted.places](std::uint32_t i) -> const Entry& {
-        return entries[order[i]];
-    });
+    return take_in_order(size, level,
+                         [order = sorted.places](std::uint32_t i) -> const Entry& { return entries[order[i]]; });
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)

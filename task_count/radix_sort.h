@@ -131,7 +131,8 @@ static_assert(
         bool merged_at_most = false;
         for (int width = 0; width <= 64; ++width) {
             merged_at_most = merged_at_most || choose_sort(most_merged, width).kind == Sort_kind::merge;
-            for (const std::uint32_t count : {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
+            for (const std::uint32_t count :
+                 {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
                 if (choose_sort(count, width).kind != Sort_kind::radix)
                     return false;
         }

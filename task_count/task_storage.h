@@ -58,7 +58,7 @@ static_assert(offsetof(Task_storage, copies) + std::size_t{2} * part_in_first_hu
                   std::size_t{2} << 20,
               "a part of up to part_in_first_huge_page tasks is sorted in the first 2 MiB huge page");
 static_assert(sizeof(Task_storage::places) == reading_room_bytes);
-static_assert(sizeof(Task_storage::copies) >= 2 * most_merged * sizeof(Entry),
+static_assert(sizeof(Task_storage::copies) >= std::size_t{2} * most_merged * sizeof(Entry),
               "the room for copies holds the most tasks sort_part copies, and the sort's second array");
 
 extern Huge_pages<Task_storage> task_storage;

@@ -60,12 +60,12 @@ inline Edge largest_copied_part()
     std::vector<std::int64_t> requirements = {INT64_MIN, INT64_MIN + (std::int64_t{1} << largest_copied_width) - 1};
     // Distinct, spread over the part: a multiplicative step, odd, modulo 2^53.
     for (std::uint64_t i = 1; requirements.size() < largest_copied; ++i)
-        requirements.push_back(INT64_MIN + static_cast<std::int64_t>(
-                                               (i * 0x9e3779b97f4a7c15u) >> (64 - largest_copied_width)));
+        requirements.push_back(INT64_MIN +
+                               static_cast<std::int64_t>((i * 0x9e3779b97f4a7c15u) >> (64 - largest_copied_width)));
     std::sort(requirements.begin(), requirements.end());
     requirements.erase(std::unique(requirements.begin(), requirements.end()), requirements.end());
-    Edge part{"the largest part sorted as copies", requirements.front(), {}, false,
-              static_cast<int>(requirements.size())};
+    Edge part{
+        "the largest part sorted as copies", requirements.front(), {}, false, static_cast<int>(requirements.size())};
     for (std::size_t i = requirements.size(); i-- > 0;) {
         const std::int64_t next = i + 1 < requirements.size() ? requirements[i + 1] : requirements[i];
         part.tasks.push_back({requirements[i], next - requirements[i]});
