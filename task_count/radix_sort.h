@@ -110,7 +110,12 @@ constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t ro
         best = {Sort_kind::merge, 0, 0};
         least = merge;
     }
-    for (int digits = (width + widest_digit - 1) / widest_digit; digits <= std::min(most_digits, width); ++digits) {
+    // No radix sort costs less than its fewest digits' passes over the tasks
+    // with no counters: the loop need not run where the least is below that.
+    const int fewest_digits = (width + widest_digit - 1) / widest_digit;
+    if (least <= radix_cost(count, fewest_digits, 0))
+        return best;
+    for (int digits = fewest_digits; digits <= std::min(most_digits, width); ++digits) {
         const int bits = (width + digits - 1) / digits;
         if (const std::uint64_t cost = radix_cost(count, digits, bits); cost < least) {
             least = cost;
