@@ -299,34 +299,44 @@ def enemies_repeated(rng, pairs=198 * 198):
     return "\n".join([f"{n} {m} {k} {pairs}"] + lines[1:1 + k] + repeated) + "\n"
 
 
-# task_count's sort as task_count/tasks.cpp, radix_sort.h and
-# task_storage.h stand:
+# task_count's count as task_count/task_storage.h and radix_sort.h stand:
 # - the count cuts the range of 100,000 tasks' requirements into 2^(9 + 5)
 #   parts (band_bits + part_bits: a part of a range of 64 bits spans 2^50);
 PART_BITS = 9 + 5
-# - a part of up to 256 tasks is sorted as copies (copy_size);
-FEW_PLACES = 256
-# - a longer one by its places, by digits of bit_width(count / 128) bits
-#   (Places_order::digit_bits_for): 2 bits from 257 to 511 places, 3 from
-#   512 to 1023;
-DIGIT_PLACES = 128
-# - unless its keys lie within 2^10 blocks of 2^10 (a span of about 2^20),
-#   which two counting passes sort whole (two_passes_when_dense).
-BLOCK_BITS = 10
+# - choose_sort (radix_sort.h) merges copies of up to 1,024 tasks in 8
+#   passes and of 1,025 in 9 at any width of 46 bits or more, and at 48
+#   bits leaves 1,477 tasks (no longer 1,476) to six digits of 8 bits of
+#   the radix sort: by its costs, the dearest parts a task that a range of
+#   64 bits cut into 2^14 parts allows (about 164 instructions a task).
+MERGED_PAST_A_PASS = 1025
+RADIX_PAST_THE_MERGE, RADIX_WIDTH = 1477, 48
+
+# The inputs below these figures were built against an earlier sort, gone
+# since: an MSD sort of the places with digits of bit_width(count / 128)
+# bits (2 bits from 257 to 511 places, 3 from 512 to 1023) for a part of
+# more than 256 tasks, copied below that, and a sort of two counting passes
+# for keys within 2^10 blocks of 2^10. They stay, drawn as they were, to
+# run today's sort on those patterns; these figures are the earlier sort's,
+# not today's.
+EARLIER_FEW_PLACES = 256
+EARLIER_DIGIT_PLACES = 128
+EARLIER_BLOCK_BITS = 10
 
 
 def place_digit_bits(count):
-    return (count // DIGIT_PLACES).bit_length()
+    """The earlier sort's digit bits for a part of count places."""
+    return (count // EARLIER_DIGIT_PLACES).bit_length()
 
 
 def chain(rng, count, width):
-    """count keys from 0 to below 2^width, such that each level of the sort
-    of places finds one key in a digit of its own and every other in one
-    digit: the least narrowing any level can make, so the most levels, each
-    reading every key through its place. Down to where the keys lie within
-    the two-pass sort's reach or are few enough to copy."""
+    """count keys from 0 to below 2^width, such that each level of the
+    earlier sort of places found one key in a digit of its own and every
+    other in one digit: the least narrowing any level could make, so the
+    most levels, each reading every key through its place. Down to where the
+    keys lay within the earlier two-pass sort's reach or were few enough to
+    copy."""
     keys = []
-    while count - len(keys) > FEW_PLACES and (width - 1) - BLOCK_BITS >= BLOCK_BITS:
+    while count - len(keys) > EARLIER_FEW_PLACES and (width - 1) - EARLIER_BLOCK_BITS >= EARLIER_BLOCK_BITS:
         keys.append(1 << (width - 1))
         width -= place_digit_bits(count - len(keys) + 1)
     rest = count - len(keys)
@@ -358,27 +368,29 @@ def in_parts(rng, part_keys, make_part, tasks=100000):
 
 
 def deep_chains(rng, part_keys=511):
-    """Parts of part_keys tasks, each a chain: 511 is the most that 2-bit
-    digits sort, 15 levels deep."""
+    """Parts of part_keys tasks, each a chain, built against the earlier
+    sort: 511 was the most that its 2-bit digits sorted, 15 levels deep.
+    Today's sort merges a part of 511 (or 1,023) tasks of 50 bits."""
     return in_parts(rng, part_keys, chain)
 
 
-def random_parts(rng, part_keys=FEW_PLACES + 1):
-    """Parts of one more task than are copied, their keys anywhere in the
-    part's span."""
+def random_parts(rng, part_keys=EARLIER_FEW_PLACES + 1):
+    """Parts of one more task than the earlier sort copied, their keys
+    anywhere in the part's span; today's sort merges them."""
     return in_parts(rng, part_keys, lambda rng, count, width: [0] + rng.sample(range(1, 1 << width), count - 1))
 
 
-def past_two_passes(rng, span=(1 << 2 * BLOCK_BITS) + (1 << BLOCK_BITS)):
+def past_two_passes(rng, span=(1 << 2 * EARLIER_BLOCK_BITS) + (1 << EARLIER_BLOCK_BITS)):
     """clustered, one far, but the cluster spans one block more than the
-    two-pass sort takes: 99,999 tasks in one part sorted by digits."""
+    earlier two-pass sort took; today's sorts the 99,999 tasks of its one
+    part by two digits of 11 bits."""
     keys = [1 << 63, (1 << 63) + span] + rng.sample(range((1 << 63) + 1, (1 << 63) + span), 99997)
     keys.append((1 << 63) + 10**17)
     return climb_over_keys(rng, keys)
 
 
 def wide_parts(rng):
-    """Built against the count's sorts: 100 parts of 1,000 tasks, each part's
+    """Built against the count's sorts before their costs were refitted: 100 parts of 1,000 tasks, each part's
     requirements spread over all of its 50 bits of the 64-bit range and the
     file in falling order, where the merge sort and the radix sort cost the
     most; the level climbs onto each next requirement, as in the climb."""
@@ -392,6 +404,38 @@ def wide_parts(rng):
     return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
 
 
+def bit_reversed(i, bits):
+    return int(format(i, f"0{bits}b")[::-1], 2)
+
+
+def past_the_crossovers(rng):
+    """Built against today's choice of sort: parts of MERGED_PAST_A_PASS
+    tasks of 50 bits (merged, one pass past the last power of two) and of
+    RADIX_PAST_THE_MERGE tasks of RADIX_WIDTH bits (six digits of the radix
+    sort, one task past where it takes over from the merge), in turn, over
+    the whole 64-bit range; within a part the file holds the keys in
+    bit-reversed order of rank, so that neither run of a merge ends before
+    the other. The level climbs onto each next requirement, so every task
+    is taken and only in requirement order."""
+    width = 64 - PART_BITS
+    sizes = []
+    while sum(sizes) < 100000:
+        sizes.append(min(100000 - sum(sizes), (MERGED_PAST_A_PASS, RADIX_PAST_THE_MERGE)[len(sizes) % 2]))
+    step = (1 << PART_BITS) // len(sizes)
+    parts = []
+    for p, size in enumerate(sizes):
+        part_width = width if size != RADIX_PAST_THE_MERGE else RADIX_WIDTH
+        offsets = sorted([0, (1 << part_width) - 1] + rng.sample(range(1, (1 << part_width) - 1), size - 2))
+        bits = max(1, (size - 1).bit_length())
+        order = sorted(range(size), key=lambda i: bit_reversed(i, bits))
+        parts.append([(p * step << width) + offsets[i] - (1 << 63) for i in order])
+    requirements = sorted(r for part in parts for r in part)
+    reward = {r: following - r for r, following in zip(requirements, requirements[1:] + [requirements[-1] + 1])}
+    # Task i of each part in turn: each part's tasks keep their order.
+    tasks = [(part[i], reward[part[i]]) for i in range(max(sizes)) for part in parts if i < len(part)]
+    return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
+
+
 # Each: name, make, what the input asks of the count (as in TASK_SHAPES).
 TASK_SHAPES_AGAINST = [
     ("deep chains", deep_chains, "order"),
@@ -399,6 +443,7 @@ TASK_SHAPES_AGAINST = [
     ("parts of 257", random_parts, "order"),
     ("past two passes", past_two_passes, "order"),
     ("wide parts", wide_parts, "order"),
+    ("past the crossovers", past_the_crossovers, "order"),
 ]
 # Files of the same tasks or boards with every value in another form the
 # manuals allow: the input's name, its form's name, the form.

@@ -1,4 +1,4 @@
-// The shared game on the file bench's boards, the task sort and the count on
+// The shared game on the file bench's boards, the part's sort and the count on
 // their worst inputs, in process: for studying a routine, not judging it.
 
 #include <benchmark/benchmark.h>
@@ -65,19 +65,28 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
     }
 }
 
-void sort_all_tasks(benchmark::State& state)
+// The part's sort (sort_part) of the first range(0) tasks, their places in
+// file order, with the room the count lends; at most_merged tasks of 64-bit
+// keys it merges them, one more it sorts by six digits: the dearest a task
+// at worst.
+void sort_a_part(benchmark::State& state)
 {
-    static Entry list[max_tasks], spare[max_tasks];
+    static std::uint32_t order[max_tasks], spare[max_tasks];
+    static Entry room[2 * most_merged];
     on_fresh_tasks(state, [](std::int32_t count) {
-        Key_range keys;
-        for (std::int32_t i = 0; i < count; ++i) {
-            list[i] = entries[i + 1];
-            keys.add(sort_key(list[i]));
-        }
-        benchmark::DoNotOptimize(sort_tasks(list, spare, static_cast<std::uint32_t>(count), keys.low, keys.width()));
+        for (std::int32_t i = 0; i < count; ++i)
+            order[i] = static_cast<std::uint32_t>(i + 1);
+        benchmark::DoNotOptimize(
+            sort_part(entries, order, static_cast<std::uint32_t>(count), Part_room{room, spare}).kind);
     });
 }
-BENCHMARK(sort_all_tasks)->Args({1000, 1})->Args({max_tasks, 0})->Args({max_tasks, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(sort_a_part)
+    ->Args({1000, 1})
+    ->Args({most_merged, 1})
+    ->Args({most_merged + 1, 1})
+    ->Args({max_tasks, 0})
+    ->Args({max_tasks, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The count in file order, from level 0.
 void count_tasks_in_order(benchmark::State& state)

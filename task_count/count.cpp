@@ -3,46 +3,53 @@
 // Terms, each with this one meaning:
 // - level: the starting level, then the level after the tasks taken so far.
 // - key: a requirement as an unsigned 64-bit number in the same order.
-// - range: the keys from the least to the greatest.
+// - range: the keys from the least to the greatest; its width, the bit
+//   width of the greatest less the least.
 // - span: one of the equal stretches that the leading bits of a key's
 //   offset from the least key cut the range into (keys.h); every key of a
-//   span is below every key of the next.
+//   span is below every key of the next. A span's lowest and highest keys
+//   are the least and the greatest it can hold, whether or not a task has
+//   them.
 // - band: a span of the range, at most Band_spans::max_count of them; the
 //   plan decides how the walk takes each.
-// - part: a span of a band, 2^part_bits of them a band; the walk sorts a
-//   part's tasks when it reaches it.
+// - part: a span of a band, at most 2^part_bits of them a band; the walk
+//   sorts a part's tasks when it reaches it.
 // - place: where a task stands in entries, 1 to count.
-// - copy: a task copied from entries to be sorted.
+// - share: the slots of places[] that the gather fills with the places of
+//   one part's tasks; the shares of the parts looked into lie one after
+//   another, in band order.
 // - digit: a few bits of a key's offset from the least key sorted, what one
 //   counting sort of the radix sort orders by (radix_sort.h).
-// - unreached: a band whose least key lies above the level it starts at;
-//   the count ends there.
+// - unreached: a band whose span's lowest key lies above the level it
+//   starts at; the count ends there.
 // - taken whole: a band that no order of its tasks could stop, since the
-//   level reaches its greatest key and can neither fall below it nor pass
-//   the greatest 64-bit value on the way.
+//   level reaches its span's highest key and can neither fall below it nor
+//   pass the greatest 64-bit value on the way.
 // - looked into: a band neither unreached nor taken whole.
 //
 // The count takes the tasks in order of key until one is out of reach, and
 // sorts only the parts it reaches of the bands it looks into:
 //
 // 1. add_up_bands: one pass counts each part's tasks and sums each band's
-//    rewards and their magnitudes.
+//    rewards (their net sum, wrapping) and their magnitudes (the sum of
+//    their absolute values, held once it would pass 2^64 - 1).
 // 2. plan_bands: the level each band starts at is known before any task is
 //    ordered, since it is a sum modulo 2^64, alike in any order. From it the
 //    plan finds the first band unreached, marks each band before it taken
 //    whole or looked into, and gives each part of those looked into its
-//    share of places.
+//    share.
 // 3. gather: where any band is looked into, one pass writes the places of
 //    their tasks to their parts' shares, in file order.
-// 4. The walk, band by band: one taken whole adds its sums; one looked into
-//    has each part's tasks sorted, as copies or by their places
-//    (radix_sort.h), and taken one by one, until one is out of reach.
+// 4. The walk, band by band: one taken whole adds its net sum; one looked
+//    into has each part's tasks sorted (sort_part, radix_sort.h: as copies,
+//    or by their places) and taken one by one, until one is out of reach.
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
 // reached, a pass over its tasks and their sort, which radix_sort.h bounds
-// whatever their keys. Checked against the exchange sort of neighbours and
-// the one-by-one count in tests/tasks_test.cpp; docs/how-it-works.md tells
-// why it is built so.
+// whatever their keys: about 183 instructions a task at most, the pass for
+// the part's range included. Checked against the exchange sort of
+// neighbours and the one-by-one count in tests/tasks_test.cpp;
+// docs/how-it-works.md tells why it is built so.
 
 #include <algorithm>
 #include <bit>
@@ -102,7 +109,8 @@ static void add_up_bands(std::uint32_t count, const Cut& cut)
 // `highest` nor rise past the greatest 64-bit value, so it never wraps. A
 // sufficient test, not an exact one: while the magnitudes are below 2^63
 // they bound the net, so the sum of the gains and that of the losses follow
-// from the two.
+// from the two. The slack is how far the level may fall before it is below
+// `highest` (down) or rise before it passes the greatest value (up).
 static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& band)
 {
     if (band.magnitudes > static_cast<std::uint64_t>(INT64_MAX) || level < highest)
@@ -115,9 +123,9 @@ static bool takes_whole(std::int64_t level, std::int64_t highest, const Band& ba
 }
 
 // Marks the bands the walk looks into, from the starting level, and gives
-// each part of them its share of places, in band order; returns the first band
+// each part of them its share, in band order; returns the first band
 // unreached (cut.bands.count when there is none) and, in `looked`, how many
-// places the shares hold.
+// slots the shares hold.
 static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_t& looked)
 {
     looked = 0;
@@ -132,7 +140,7 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
         if (band.looked_into)
             for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); ++p) {
                 const std::uint32_t size = part_size[p];
-                next_place[p] = looked;
+                share_end[p] = looked;
                 looked += size;
             }
         level = add_wrapping(level, static_cast<std::int64_t>(band.net));
@@ -141,7 +149,8 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
 }
 
 // Writes the place of every task, in file order: those of the bands looked
-// into to their parts' shares. Without a test on the task: which ones the walk
+// into to their parts' shares, share_end[p] moving to each part's next
+// slot, so that once done it is where the part's share ends. Without a test on the task: which ones the walk
 // looks into is as random as the file's order. The parts of the other bands
 // (the plan marks none from the first unreached on) all write from `looked`
 // on, over each other, where nothing reads them: at most as many places as
@@ -151,73 +160,49 @@ static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 {
     for (std::uint32_t b = 0; b < cut.bands.count; ++b)
         if (!bands[b].looked_into)
-            std::fill(next_place + cut.first_part(b), next_place + cut.end_part(b), looked);
+            std::fill(share_end + cut.first_part(b), share_end + cut.end_part(b), looked);
     for (std::uint32_t i = 1; i <= count; ++i)
-        places[next_place[cut.parts.of(sort_key(entries[i]))]++] = i;
+        places[share_end[cut.parts.of(sort_key(entries[i]))]++] = i;
 }
 
-// Sorts the tasks at places[from, end) by the bits in which their keys can
-// differ (those of the width of their range) and takes them while the level
-// reaches them; returns how many it took. A few, or up to most_merged, are
-// copied and sorted there; more are sorted by their places.
+// Sorts the tasks at places[from, end) (sort_part) and takes them while
+// the level reaches them; returns how many it took.
 static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
-    std::uint32_t* const part = places + from;
     const std::uint32_t size = end - from;
-    if (size <= always_ranked) {
-        // Their ranks need no range.
-        for (std::uint32_t i = 0; i < size; ++i)
-            copies[i] = entries[part[i]];
-        rank_sort(copies, copies + size, size);
-        return take_sorted(copies + size, size, level);
-    }
-    Key_range keys;
-    for (std::uint32_t i = 0; i < size; ++i)
-        keys.add(sort_key(entries[part[i]]));
-    const Sort_plan plan = sort_plan(size, keys.width());
-    if (plan.kind != Sort_kind::radix) {
-        for (std::uint32_t i = 0; i < size; ++i)
-            copies[i] = entries[part[i]];
-        const Entry* sorted = plan.kind == Sort_kind::merge ? merge_sort(copies, copies + size, size)
-                                                            : (rank_sort(copies, copies + size, size), copies + size);
-        return take_sorted(sorted, size, level);
-    }
-    const std::uint32_t* const sorted = lsd_radix_sort_places(entries, part, spare_places, size, keys.low, plan);
-    std::int64_t reached = level;
-    std::uint32_t taken = 0;
-    for (; taken < size && entries[sorted[taken]].requirement <= reached; ++taken)
-        reached = add_wrapping(reached, entries[sorted[taken]].reward);
-    level = reached;
-    return taken;
+    const Sorted_part sorted = sort_part(entries, places + from, size, Part_room{copies, spare_places});
+    if (sorted.tasks != nullptr)
+        return take_sorted(sorted.tasks, size, level);
+    return take_in_order(size, level,
+                         [order = sorted.places](std::uint32_t i) -> const Entry& { return entries[order[i]]; });
 }
 
 std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const Key_range& keys)
 {
     if (count < 1 || keys.sorted)
         return count_taken_as_they_stand(level, count);
-    const auto total = static_cast<std::uint32_t>(count);
-    const Cut cut(keys, static_cast<int>(std::bit_width(std::max(1u, total >> band_tasks_bits))));
-    add_up_bands(total, cut);
+    const auto n = static_cast<std::uint32_t>(count);
+    const Cut cut(keys, static_cast<int>(std::bit_width(std::max(1u, n >> band_tasks_bits))));
+    add_up_bands(n, cut);
     std::uint32_t looked = 0;
     const std::uint32_t unreached = plan_bands(level, cut, looked);
     if (looked > 0)
-        gather(total, cut, looked);
+        gather(n, cut, looked);
 
-    std::uint32_t solved = 0;
+    std::uint32_t taken = 0;
     for (std::uint32_t b = 0, from = 0; b < unreached; ++b) {
         const Band& band = bands[b];
         if (!band.looked_into) {
-            solved += band.size;
+            taken += band.size;
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
-        // Each part's share now ends where its next place would go.
-        for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = next_place[p++]) {
-            const std::uint32_t taken = take_part(from, next_place[p], level);
-            solved += taken;
-            if (taken < next_place[p] - from)
-                return static_cast<std::int32_t>(solved);
+        for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {
+            const std::uint32_t taken_of_part = take_part(from, share_end[p], level);
+            taken += taken_of_part;
+            if (taken_of_part < share_end[p] - from)
+                return static_cast<std::int32_t>(taken);
         }
     }
-    return static_cast<std::int32_t>(solved);
+    return static_cast<std::int32_t>(taken);
 }

@@ -1,5 +1,6 @@
-// The merge sort and the counting sorts of the LSD radix sort;
-// radix_sort.h tells their cost.
+// The sort of a part: the merge sort, the counting sorts of the LSD radix
+// sort, and the choice between them and the rank sort; radix_sort.h tells
+// their cost.
 
 #include "radix_sort.h"
 
@@ -9,22 +10,30 @@
 #include <utility>
 
 // Merges the sorted runs from[0, middle) and from[middle, end) into to[],
-// the first run's task first among equal keys. The choice of the next task
-// is arithmetic, not a branch: which run it comes from follows no pattern.
+// the first run's task first among equal keys. g++ 12 makes the choice of
+// the run a branch (cmp; jle), which misses where the keys follow no
+// pattern; a choice by a mask of the two addresses, with no branch, cost
+// 22 instructions a task where this costs about 13 (callgrind), and the
+// bench counts instructions.
 static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
 {
-    std::uint32_t left = 0, right = middle, out = 0;
-    while (left < middle && right < end) {
-        const bool take_right = from[right].requirement < from[left].requirement;
-        to[out++] = from[take_right ? right : left];
+    const Entry* left = from;
+    const Entry* right = from + middle;
+    const Entry* const left_end = right;
+    const Entry* const right_end = from + end;
+    while (left != left_end && right != right_end) {
+        const bool take_right = right->requirement < left->requirement;
+        *to++ = *(take_right ? right : left);
         right += take_right;
         left += !take_right;
     }
-    std::copy(from + left, from + middle, to + out);
-    std::copy(from + right, from + end, to + out + (middle - left));
+    to = std::copy(left, left_end, to);
+    std::copy(right, right_end, to);
 }
 
-const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
+// Sorts tasks[0, count) through spare[0, count); returns the array that
+// holds them sorted.
+static const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
 {
     for (std::uint32_t i = 0; i < count; i += merge_run)
         rank_sort(tasks + i, spare + i, std::min(merge_run, count - i));
@@ -40,55 +49,53 @@ const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
     return from;
 }
 
-// Counts every digit of items[0, count) in one pass: digit d's counts at
+// Counts every digit of the tasks' keys in one pass: digit d's counts at
 // counters[d * 2^bits, (d + 1) * 2^bits). With the number of digits known
-// to the compiler, as for all the widest digits take, the loop over them
-// is unrolled.
-template <int fixed_digits, class Item, class Key_of>
-static void count_digits(const Item* items, std::uint32_t count, std::uint64_t base, Sort_plan plan,
-                         std::uint32_t* counters, Key_of key_of)
+// to the compiler, the loop over them is unrolled.
+template <int digits>
+static void count_digits(const Entry* all, const std::uint32_t* places, std::uint32_t count, std::uint64_t base,
+                         Sort_choice choice, std::uint32_t* counters)
 {
-    const int digits = fixed_digits > 0 ? fixed_digits : plan.digits;
-    const std::uint32_t size = std::uint32_t{1} << plan.bits;
+    const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
     std::fill_n(counters, static_cast<std::size_t>(digits) * size, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t offset = key_of(items[i]) - base;
+        const std::uint64_t offset = sort_key(all[places[i]]) - base;
         for (int d = 0; d < digits; ++d)
-            ++counters[static_cast<std::size_t>(d) * size + (offset >> (d * plan.bits) & mask)];
+            ++counters[static_cast<std::size_t>(d) * size + (offset >> (d * choice.bits) & mask)];
     }
 }
 
-// The LSD radix sort of items[0, count) by key_of, through spare[0, count);
-// returns the array that holds them sorted.
-template <class Item, class Key_of>
-static const Item* sort_by_digits(Item* items, Item* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan,
-                                  Key_of key_of)
+// The LSD radix sort of the places[0, count) of tasks in all[] by their
+// keys, through spare[0, count); returns the array that holds them sorted.
+static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* places, std::uint32_t* spare,
+                                              std::uint32_t count, std::uint64_t base, Sort_choice choice)
 {
     // On the stack: a sort touches only the counters its digits use.
     std::uint32_t counters[most_digit_counters];
-    switch (plan.digits) {
-    case 1: count_digits<1>(items, count, base, plan, counters, key_of); break;
-    case 2: count_digits<2>(items, count, base, plan, counters, key_of); break;
-    case 3: count_digits<3>(items, count, base, plan, counters, key_of); break;
-    case 4: count_digits<4>(items, count, base, plan, counters, key_of); break;
-    case 5: count_digits<5>(items, count, base, plan, counters, key_of); break;
-    case 6: count_digits<6>(items, count, base, plan, counters, key_of); break;
-    default: count_digits<0>(items, count, base, plan, counters, key_of); break;
+    static_assert(most_digits == 6, "a case for every count of digits choose_sort chooses");
+    switch (choice.digits) {
+    case 0: return places;  // keys all equal
+    case 1: count_digits<1>(all, places, count, base, choice, counters); break;
+    case 2: count_digits<2>(all, places, count, base, choice, counters); break;
+    case 3: count_digits<3>(all, places, count, base, choice, counters); break;
+    case 4: count_digits<4>(all, places, count, base, choice, counters); break;
+    case 5: count_digits<5>(all, places, count, base, choice, counters); break;
+    default: count_digits<6>(all, places, count, base, choice, counters); break;
     }
-    const std::uint32_t size = std::uint32_t{1} << plan.bits;
+    const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
-    Item* from = items;
-    Item* to = spare;
-    for (int d = 0; d < plan.digits; ++d) {
+    std::uint32_t* from = places;
+    std::uint32_t* to = spare;
+    for (int d = 0; d < choice.digits; ++d) {
         std::uint32_t* const next = counters + static_cast<std::size_t>(d) * size;
-        const int shift = d * plan.bits;
-        const auto digit = [&](const Item& item) {
-            return static_cast<std::uint32_t>((key_of(item) - base) >> shift & mask);
+        const int shift = d * choice.bits;
+        const auto digit = [&](std::uint32_t place) {
+            return static_cast<std::uint32_t>((sort_key(all[place]) - base) >> shift & mask);
         };
         if (next[digit(from[0])] == count)
-            continue;  // every item has the same digit: already in order by it
-        // The counts become where each digit's items start.
+            continue;  // every task has the same digit: already in order by it
+        // The counts become where each digit's tasks start.
         for (std::uint32_t v = 0, start = 0; v < size; ++v)
             start += std::exchange(next[v], start);
         for (std::uint32_t i = 0; i < count; ++i)
@@ -98,14 +105,28 @@ static const Item* sort_by_digits(Item* items, Item* spare, std::uint32_t count,
     return from;
 }
 
-const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan)
+// Copies the tasks all[places[0, count)] to copies[0, count).
+static void copy_tasks(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* copies)
 {
-    return sort_by_digits(tasks, spare, count, base, plan, [](const Entry& task) { return sort_key(task); });
+    for (std::uint32_t i = 0; i < count; ++i)
+        copies[i] = all[places[i]];
 }
 
-const std::uint32_t* lsd_radix_sort_places(const Entry* all, std::uint32_t* places, std::uint32_t* spare,
-                                           std::uint32_t count, std::uint64_t base, Sort_plan plan)
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
 {
-    return sort_by_digits(places, spare, count, base, plan,
-                          [all](std::uint32_t place) { return sort_key(all[place]); });
+    Key_range keys;
+    for (std::uint32_t i = 0; i < count; ++i)
+        keys.add(sort_key(all[places[i]]));
+    const Sort_choice choice = choose_sort(count, keys.width(), room.copies.size());
+    if (choice.kind == Sort_kind::radix)
+        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, keys.low, choice)};
+    // choose_sort chose a sort of copies only where the room holds them and
+    // the sort's second array.
+    copy_tasks(all, places, count, room.copies.data());
+    Entry* const copied = room.copies.data();
+    if (choice.kind == Sort_kind::ranks) {
+        rank_sort(copied, copied + count, count);
+        return {choice.kind, copied + count, nullptr};
+    }
+    return {choice.kind, merge_sort(copied, copied + count, count), nullptr};
 }

@@ -1,34 +1,43 @@
 #pragma once
-// A stable sort of tasks by key: a rank sort, a merge sort or an LSD radix
-// sort, whichever costs least at worst for the number of tasks and the width
-// of their keys.
+// The sort of a part's tasks by key, stable: a rank sort, a merge sort or
+// an LSD radix sort, whichever costs least at worst for the number of
+// tasks and the width of their keys (sort_part, choose_sort).
 //
 // The keys sorted differ from `base`, the least, by less than 2^width. The
-// LSD radix sort, of tasks or of their places, cuts that offset into
-// digits, lowest first, and runs one counting sort a digit, from one array
-// into the other; one pass over the
-// tasks finds every digit's counts, and a digit that is the same in every
-// task is not sorted by. The merge sort sorts runs of merge_run tasks by
-// their ranks, then merges each run with the next, from one array into the
-// other, until one run holds them all.
+// rank sort and the merge sort sort copies of the tasks; the merge sort
+// sorts runs of merge_run tasks by their ranks, then merges each run with
+// the next, from one array into the other, until one run holds them all.
+// The LSD radix sort sorts the tasks' places, reading each key through its
+// place: it cuts a key's offset from base into digits, lowest first, and
+// runs one counting sort a digit, from one array into the other; one pass
+// over the tasks finds every digit's counts, and a digit that is the same
+// in every task is not sorted by.
 //
-// Cost, whatever the keys' pattern, in instructions as measured on x86-64
-// (sort_plan picks the least of the three at worst):
-// - rank sort: 3.5 * count^2, whatever their order;
-// - merge sort: at most count * (12 * ceil(log2(count / merge_run)) + 16);
-// - LSD radix sort: digits * (20 * count + 4 * 2^bits), with at most
-//   widest_digit bits a digit, so at most 6 digits for 64 bits.
-// So no task costs more than about 130 instructions, wherever the keys
-// lie: the dearest are a few hundred to a few thousand tasks of keys 50 to
-// 64 bits wide. Many tasks in a narrow range cost far less. Stable: equal
-// keys keep their order, as the exchange sort of neighbours leaves them.
-// Each is checked against that exchange sort (plain::exchange_sort) in
-// tests/tasks_test.cpp.
+// Cost, whatever the keys' pattern, in instructions (n tasks; callgrind,
+// g++ 12 -O3 on x86-64; rank_cost, merge_cost and radix_cost below, which
+// tell how each bound was fitted):
+// - rank sort: 6 * n^2 + 34 * n, the copies included, whatever the order;
+// - merge sort: n * (14 * ceil(log2(n / merge_run)) + 26) + 1000, the
+//   copies included: its choice of run is a branch, so that its count
+//   depends on the keys' order, and the bound is that of the dearest
+//   order, where neither run of a merge ends before the other;
+// - LSD radix sort: n * (4 + 23 * digits) + 10 * digits * 2^bits + 400,
+//   with at most widest_digit bits a digit and at most most_digits digits;
+//   its count depends on the keys only through the digits it skips.
+// sort_part adds a pass of about 11 instructions a task for the keys'
+// range, for more than always_ranked tasks. choose_sort picks the least of
+// the three bounds, so no task costs more than about 172 instructions by
+// them, plus that pass: the dearest are 4,097 tasks of keys 61 to 64 bits
+// wide, the first that the merge leaves to six digits of the radix sort.
+// Many tasks in a narrow range cost far less. Equal keys keep their order,
+// as the exchange sort of neighbours leaves them; sort_part is checked
+// against that exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "tasks.h"
@@ -39,26 +48,24 @@ inline constexpr std::uint32_t merge_run = 4;
 // merge costs more.
 inline constexpr std::uint32_t always_ranked = 2 * merge_run;
 
+// Instructions a task to copy it for the rank sort or the merge sort.
+inline constexpr std::uint64_t copy_cost = 10;
+
 enum class Sort_kind { ranks, merge, radix };
 
 // The sort, and for the radix sort `digits` digits of `bits` bits each, from
 // the lowest up: digits * bits is at least the width sorted by, and
 // (digits - 1) * bits less than it.
-struct Sort_plan {
+struct Sort_choice {
     Sort_kind kind;
     int bits;
     int digits;
 };
 
-// The most counters a radix sort keeps, digits << bits over every width up
-// to 64 and every digit of up to widest_digit bits: 6 digits of 11 bits.
-inline constexpr std::size_t most_digit_counters = std::size_t{6} << widest_digit;
-static_assert([] {
-    std::size_t most = 0;
-    for (int bits = 1; bits <= widest_digit; ++bits)
-        most = std::max(most, static_cast<std::size_t>(63 / bits + 1) << bits);
-    return most;
-}() == most_digit_counters);
+// A radix sort of keys up to 64 bits wide takes at most most_digits digits
+// of up to widest_digit bits: 6 of 11 bits for 64 bits.
+inline constexpr int most_digits = (64 + widest_digit - 1) / widest_digit;
+inline constexpr std::size_t most_digit_counters = std::size_t{most_digits} << widest_digit;
 
 // Merge passes over runs of merge_run: ceil(log2(count / merge_run)).
 constexpr int merge_passes(std::uint32_t count)
@@ -66,44 +73,72 @@ constexpr int merge_passes(std::uint32_t count)
     return count <= merge_run ? 0 : static_cast<int>(std::bit_width((count - 1) / merge_run));
 }
 
-// The sort of `count` tasks of keys `width` bits wide that costs least at
-// worst, as the header counts it.
-constexpr Sort_plan sort_plan(std::uint32_t count, int width)
+// What each sort of sort_part costs at most, in instructions: the bounds
+// this header states, fitted over callgrind's counts of each sort alone
+// (g++ 12, -O3) on keys at random, falling, rising, in chains of powers of
+// two and in the bit-reversed order that keeps both runs of every merge
+// until their ends, at 2 to 100,000 tasks, and for the radix sort every
+// digit count up to most_digits and every digit width up to widest_digit.
+// Each bound lies at or above every count measured; the copying of the
+// tasks sorted as copies is added to the first two.
+constexpr std::uint64_t rank_cost(std::uint64_t n)
 {
-    const std::uint64_t n = count;
+    return 6 * n * n + 24 * n + copy_cost * n;
+}
+constexpr std::uint64_t merge_cost(std::uint64_t n)
+{
+    return n * (14 * static_cast<std::uint64_t>(merge_passes(static_cast<std::uint32_t>(n))) + 16 + copy_cost) + 1000;
+}
+constexpr std::uint64_t radix_cost(std::uint64_t n, int digits, int bits)
+{
+    return n * (4 + 23 * static_cast<std::uint64_t>(digits)) + 10 * (std::uint64_t{1} << bits) * digits + 400;
+}
+
+// The sort of `count` tasks of keys `width` bits wide that costs least at
+// worst, as the costs above count it; the rank sort and the merge sort only
+// where `room` holds twice as many copies.
+constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t room = SIZE_MAX)
+{
+    Sort_choice best{Sort_kind::ranks, 0, 0};
+    const bool copied = 2 * std::size_t{count} <= room;
+    if (count <= always_ranked && copied)
+        return best;
     if (width == 0)
         return {Sort_kind::radix, 0, 0};  // keys all equal: no digit, no move
-    Sort_plan best{Sort_kind::ranks, 0, 0};
-    std::uint64_t least = 7 * n * n / 2;
-    if (count <= always_ranked)
-        return best;
-    if (const std::uint64_t merge = n * (12 * static_cast<std::uint64_t>(merge_passes(count)) + 16); merge < least) {
+    std::uint64_t least = copied ? rank_cost(count) : ~std::uint64_t{0};
+    if (const std::uint64_t merge = merge_cost(count); copied && merge < least) {
         best = {Sort_kind::merge, 0, 0};
         least = merge;
     }
-    for (int bits = widest_digit; bits >= 1; --bits) {
-        const int digits = (width + bits - 1) / bits;
-        const std::uint64_t cost = static_cast<std::uint64_t>(digits) * (20 * n + 4 * (std::uint64_t{1} << bits));
-        if (cost < least) {
+    // No radix sort costs less than its fewest digits' passes over the tasks
+    // with no counters: the loop need not run where the least is below that.
+    const int fewest_digits = (width + widest_digit - 1) / widest_digit;
+    if (least <= radix_cost(count, fewest_digits, 0))
+        return best;
+    for (int digits = fewest_digits; digits <= std::min(most_digits, width); ++digits) {
+        const int bits = (width + digits - 1) / digits;
+        if (const std::uint64_t cost = radix_cost(count, digits, bits); cost < least) {
             least = cost;
-            best = {Sort_kind::radix, (width + digits - 1) / digits, digits};
+            best = {Sort_kind::radix, bits, digits};
         }
     }
     return best;
 }
 
 // The most tasks the merge sort or the rank sort is chosen for, at any
-// width: a caller that copies them needs room for no more. Past them the
-// radix sort costs less, and the more so the more tasks: the merge's cost a
-// task grows with their number, the radix sort's falls.
-inline constexpr std::uint32_t most_merged = 3072;
+// width: the room for copies holds twice as many. Past them the radix sort
+// costs less at every width (checked for every count up to max_tasks in
+// tests/tasks_test.cpp): the merge's cost a task grows with their number
+// and the radix sort's falls.
+inline constexpr std::uint32_t most_merged = 4096;
 static_assert(
     [] {
         bool merged_at_most = false;
         for (int width = 0; width <= 64; ++width) {
-            merged_at_most = merged_at_most || sort_plan(most_merged, width).kind == Sort_kind::merge;
-            for (const std::uint32_t count : {most_merged + 1, 2 * most_merged, 8 * most_merged, 64 * most_merged})
-                if (sort_plan(count, width).kind != Sort_kind::radix)
+            merged_at_most = merged_at_most || choose_sort(most_merged, width).kind == Sort_kind::merge;
+            for (const std::uint32_t count :
+                 {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
+                if (choose_sort(count, width).kind != Sort_kind::radix)
                     return false;
         }
         return merged_at_most;
@@ -167,29 +202,38 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
 }
 static_assert(always_ranked == 8, "rank_sort knows every count up to always_ranked");
 
-// The merge sort and the LSD radix sort of tasks[0, count) through
-// spare[0, count), in radix_sort.cpp, apart from the rank sort so that a
-// sort of a few tasks pays nothing for their frames; each returns the
-// array that holds the tasks sorted.
-const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count);
-const Entry* lsd_radix_sort(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, Sort_plan plan);
-// The same of the tasks all[places[0, count)], by their places, through
-// spare[0, count): the places are sorted, not the tasks, so that a sort of
-// many needs 4 bytes a task more, not 32. Returns the array that holds the
-// places sorted, places or spare.
-const std::uint32_t* lsd_radix_sort_places(const Entry* all, std::uint32_t* places, std::uint32_t* spare,
-                                           std::uint32_t count, std::uint64_t base, Sort_plan plan);
+// Where a part is sorted: copies of its tasks sorted by rank or merged, and
+// the sort's second array after them (the count lends room for
+// 2 * most_merged); and the second array of its places sorted by digits,
+// room for as many places as the part holds.
+struct Part_room {
+    std::span<Entry> copies;
+    std::uint32_t* spare_places;
+};
 
-// Sorts tasks[0, count), whose keys less base are below 2^width (width at
-// most 64), stably by key, through spare[0, count); returns the array that
-// holds them sorted, tasks or spare.
-inline const Entry* sort_tasks(Entry* tasks, Entry* spare, std::uint32_t count, std::uint64_t base, int width)
+// A part sorted: the sort chosen, and its tasks in order, as copies
+// (`tasks`) or as places in the tasks (`places`); the other is null.
+struct Sorted_part {
+    Sort_kind kind;
+    const Entry* tasks;
+    const std::uint32_t* places;
+};
+
+// Sorts the tasks all[places[0, count)] stably by key, by the sort that
+// choose_sort chooses for their number and the width of their keys' range
+// (found in a pass of its own, for more than always_ranked tasks): by rank
+// or merged as copies in room.copies, or by digits through their places, in
+// places[] and room.spare_places. A part of a few tasks, as most are, is
+// sorted here, inline; a longer one in radix_sort.cpp, so that a part of a
+// few pays nothing for the frames of the other sorts.
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room);
+inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
 {
-    const Sort_plan plan = sort_plan(count, width);
-    switch (plan.kind) {
-    case Sort_kind::ranks: rank_sort(tasks, spare, count); return spare;
-    case Sort_kind::merge: return merge_sort(tasks, spare, count);
-    case Sort_kind::radix: break;
-    }
-    return lsd_radix_sort(tasks, spare, count, base, plan);
+    if (count > always_ranked || 2 * std::size_t{count} > room.copies.size())
+        return sort_longer_part(all, places, count, room);
+    Entry* const copies = room.copies.data();
+    for (std::uint32_t i = 0; i < count; ++i)
+        copies[i] = all[places[i]];
+    rank_sort(copies, copies + count, count);
+    return {Sort_kind::ranks, copies + count, nullptr};
 }

@@ -43,11 +43,11 @@ struct Task_storage {
     // written over each other.
     std::uint32_t places[max_tasks];
     Band bands[Band_spans::max_count];
-    // part_size, then next_place: one array under two names, since a second
+    // part_size, then share_end: one array under two names, since a second
     // would push the copies past the first huge page.
     std::uint32_t part_counters[Part_spans::max_count];
     // The tasks of a part sorted by rank or merged, copied together, and the
-    // sort's second array after them.
+    // sort's second array after them: sort_part copies at most most_merged.
     Entry copies[2 * most_merged];
     // The second array of the places of a part sorted by digits: past the
     // first huge page, touched only by a part that large.
@@ -58,6 +58,8 @@ static_assert(offsetof(Task_storage, copies) + std::size_t{2} * part_in_first_hu
                   std::size_t{2} << 20,
               "a part of up to part_in_first_huge_page tasks is sorted in the first 2 MiB huge page");
 static_assert(sizeof(Task_storage::places) == reading_room_bytes);
+static_assert(sizeof(Task_storage::copies) >= std::size_t{2} * most_merged * sizeof(Entry),
+              "the room for copies holds the most tasks sort_part copies, and the sort's second array");
 
 extern Huge_pages<Task_storage> task_storage;
 inline constexpr std::uint32_t (&places)[max_tasks] = task_storage.value.places;
@@ -66,7 +68,7 @@ inline constexpr Band (&bands)[Band_spans::max_count] = task_storage.value.bands
 inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storage.value.part_counters;
 // Where the gather writes the next place of each part looked into, from the
 // start of its share: once the gather is done, where its share ends.
-inline constexpr std::uint32_t (&next_place)[Part_spans::max_count] = task_storage.value.part_counters;
+inline constexpr std::uint32_t (&share_end)[Part_spans::max_count] = task_storage.value.part_counters;
 inline constexpr Entry (&copies)[2 * most_merged] = task_storage.value.copies;
 inline constexpr std::uint32_t (&spare_places)[max_tasks] = task_storage.value.spare_places;
 
@@ -75,15 +77,21 @@ inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(reward));
 }
 
-// Takes sorted[0, count) in order while the level reaches them; returns how
-// many, leaving the level where the count stops.
-inline std::uint32_t take_sorted(const Entry* sorted, std::uint32_t count, std::int64_t& level)
+// Takes the tasks task(0), ..., task(count - 1), in that order, while the
+// level reaches them; returns how many, leaving the level where the count
+// stops.
+template <class Task_at> std::uint32_t take_in_order(std::uint32_t count, std::int64_t& level, Task_at task)
 {
     // A local level, which no store through a pointer can change.
     std::int64_t reached = level;
     std::uint32_t taken = 0;
-    for (; taken < count && sorted[taken].requirement <= reached; ++taken)
-        reached = add_wrapping(reached, sorted[taken].reward);
+    for (; taken < count && task(taken).requirement <= reached; ++taken)
+        reached = add_wrapping(reached, task(taken).reward);
     level = reached;
     return taken;
+}
+
+inline std::uint32_t take_sorted(const Entry* sorted, std::uint32_t count, std::int64_t& level)
+{
+    return take_in_order(count, level, [sorted](std::uint32_t i) -> const Entry& { return sorted[i]; });
 }

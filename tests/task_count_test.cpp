@@ -102,6 +102,13 @@ TEST(TaskCount, BandTakenWholeAtItsEdges)
     EXPECT_EQ(ran, 11u);
 }
 
+// The largest part the count sorts as copies, merged in the room it lends.
+TEST(TaskCount, LargestCopiedPart)
+{
+    const count_edges::Edge part = count_edges::largest_copied_part();
+    expect_run({part.what, count_edges::text_of(part), 0, "2048\r\n", ""});
+}
+
 TEST(TaskCount, MissingInputFile)
 {
     Work_dir dir;

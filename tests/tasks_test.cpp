@@ -21,6 +21,14 @@
 
 namespace {
 
+std::uint32_t reverse_bits(std::uint32_t v)
+{
+    std::uint32_t r = 0;
+    for (int b = 0; b < 32; ++b)
+        r |= (v >> b & 1) << (31 - b);
+    return r;
+}
+
 // The key range of entries 1..count, as the reader finds it.
 Key_range keys_of_entries(std::int32_t count)
 {
@@ -30,7 +38,7 @@ Key_range keys_of_entries(std::int32_t count)
     return keys;
 }
 
-Key_range keys_of(const std::vector<Entry>& tasks)
+Key_range key_range_of(const std::vector<Entry>& tasks)
 {
     Key_range keys;
     for (const Entry& task : tasks)
@@ -38,14 +46,38 @@ Key_range keys_of(const std::vector<Entry>& tasks)
     return keys;
 }
 
-// The tasks as the sort orders them, by the bits in which their keys differ.
-std::vector<Entry> sorted_tasks(std::vector<Entry> tasks)
+// A part sorted as the count sorts one (sort_part): the tasks in the order
+// it leaves them, and the sort it chose.
+struct Sorted_as_part {
+    std::vector<Entry> tasks;
+    Sort_kind kind;
+};
+
+// Sorts the tasks as a part whose places are in file order, with `room`
+// copies of room (by default as many as the count lends for one of their
+// number), each array exactly as long as lent, so that ASan sees a write
+// past one.
+Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room)
 {
-    std::vector<Entry> spare(tasks.size());
-    const Key_range keys = keys_of(tasks);
-    const Entry* sorted = sort_tasks(tasks.data(), spare.data(), static_cast<std::uint32_t>(tasks.size()), keys.low,
-                                     tasks.empty() ? 0 : keys.width());
-    return {sorted, sorted + tasks.size()};
+    const auto count = static_cast<std::uint32_t>(tasks.size());
+    std::vector<std::uint32_t> order(count), spare(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::vector<Entry> copies(room);
+    const Sorted_part sorted = sort_part(tasks.data(), order.data(), count, Part_room{copies, spare.data()});
+    Sorted_as_part out{{}, sorted.kind};
+    for (std::uint32_t i = 0; i < count; ++i)
+        out.tasks.push_back(sorted.tasks != nullptr ? sorted.tasks[i] : tasks[sorted.places[i]]);
+    return out;
+}
+
+Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks)
+{
+    return sorted_as_part(tasks, 2 * std::min<std::size_t>(tasks.size(), most_merged));
+}
+
+std::vector<Entry> sorted_tasks(const std::vector<Entry>& tasks)
+{
+    return sorted_as_part(tasks).tasks;
 }
 
 using plain::sorted_like_exchange;
@@ -57,26 +89,12 @@ Entry entry(std::int64_t requirement, std::int64_t reward)
     return {requirement, reward};
 }
 
-// The tasks as the radix sort orders them by their places, as the count
-// sorts a part of many.
-std::vector<Entry> sorted_by_places(const std::vector<Entry>& tasks)
-{
-    const Key_range keys = keys_of(tasks);
-    std::vector<std::uint32_t> order(tasks.size()), spare(tasks.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const auto count = static_cast<std::uint32_t>(tasks.size());
-    const std::uint32_t* sorted = lsd_radix_sort_places(tasks.data(), order.data(), spare.data(), count, keys.low,
-                                                        sort_plan(count, keys.width()));
-    std::vector<Entry> out;
-    for (std::uint32_t i = 0; i < count; ++i)
-        out.push_back(tasks[sorted[i]]);
-    return out;
-}
-
 // Where the sorted tasks first differ from the tasks expected, task for
-// task; empty when they are the same.
+// task, or how their numbers differ; empty when they are the same.
 std::string difference_from(const std::vector<Entry>& order, const std::vector<Entry>& expected)
 {
+    if (order.size() != expected.size())
+        return std::to_string(order.size()) + " tasks where the exchange sort has " + std::to_string(expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Entry& got = order[i];
         if (got.requirement != expected[i].requirement || got.reward != expected[i].reward)
@@ -98,8 +116,7 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         default: return static_cast<std::int64_t>(rng());
         }
     };
-    // The lists first, then the checks: the count of lists checked is held
-    // to the size of the table.
+    // The lists first, then the checks.
     struct Round {
         std::vector<Entry> tasks;
         std::int64_t level;
@@ -126,7 +143,8 @@ TEST(Tasks, SortAndCountAgreeWithExchangeSort)
         ASSERT_EQ(difference_from(ours, tasks), "") << "round " << checked;
         ++checked;
     }
-    EXPECT_EQ(checked, table.size());
+    // One list a round, 3000 rounds.
+    EXPECT_EQ(checked, 3000u);
 }
 
 // Counts one list of tasks in file order and sorts it; returns what differs
@@ -147,22 +165,25 @@ std::string difference_from_exchange_sort(std::vector<Entry> tasks, std::int64_t
 // (all six digits), many equal keys among few distinct ones (digits the same
 // in every key), clusters within clusters, and ranges about 2^20 apart:
 // from key 0, 2^20 - 1, 2^20 and 2^20 + 1 apart (keys of 20 and 21 bits);
-// from a key inside a span of 2^10, keys in 1023 and in 1024 such spans.
-// The lists hold as many as are always sorted by rank (2 * merge_run)
-// and one more, and more. The rewards tell equal keys apart.
+// from a key inside a block of 2^10, keys in 1023 and in 1024 such blocks
+// (the last two built against an earlier sort, of two passes over blocks
+// of 2^10). The lists hold as many as are always sorted by rank
+// (2 * merge_run) and one more, and more, up to one past most_merged. The
+// rewards tell equal keys apart.
 TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
 {
     std::mt19937_64 rng(29);
     const std::uint64_t two_passes_widest = (std::uint64_t{1} << 20) - 1;
     static_assert(2 * merge_run == 8);
-    const auto counts = {2, 8, 9, 16, 17, 25, 300, 2500};
+    static_assert(most_merged == 4096);
+    const auto counts = {2, 8, 9, 16, 17, 25, 300, 2500, 4096, 4097};
     int lists = 0;
     for (int count : counts) {
         const int place_bits = std::bit_width(static_cast<unsigned>(count - 1));
-        const std::uint64_t wide = ~std::uint64_t{0} >> place_bits;  // spans 64 - place_bits bits
-        // Keys from `least` to exactly `span` above it: the first two tasks hold both ends.
-        const auto spread = [&](int i, std::uint64_t span, std::uint64_t least = 0) {
-            const std::uint64_t offset = i == 0 ? span : i == 1 ? 0 : rng() % span;
+        const std::uint64_t wide = ~std::uint64_t{0} >> place_bits;  // 64 - place_bits bits wide
+        // Keys from `least` to exactly `most` above it: the first two tasks hold both ends.
+        const auto spread = [&](int i, std::uint64_t most, std::uint64_t least = 0) {
+            const std::uint64_t offset = i == 0 ? most : i == 1 ? 0 : rng() % most;
             return static_cast<std::int64_t>((least + offset) ^ (std::uint64_t{1} << 63));
         };
         const std::uint64_t inside_block = 731 * 1024 + 5;
@@ -198,41 +219,72 @@ TEST(Tasks, SortAgreesWithExchangeSortOnEveryShape)
             ++lists;
         }
     }
-    EXPECT_EQ(lists, 8 * 15);
+    // 10 counts of 15 shapes.
+    EXPECT_EQ(lists, 10 * 15);
 }
 
-// Each of the three sorts at the edges where the plan of the sort changes:
-// for key widths at and one past multiples of a digit's bits, every count
-// up to one past most_merged at which the sort or its digits change (the
-// last merge there), and the counts on
-// either side of it, the radix sort also by places as the count sorts a
-// part of many; keys at random, falling,
-// deep chains of powers of two (an MSD sort's worst: each level sheds one
-// key), all but one digit the same in every key (a digit not sorted by),
-// few distinct keys (the order among equal ones), and every key but the
-// last, the least, alike (each digit differs in one key only). The rewards tell
-// equal keys apart.
-TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
+// The cases where the choice of sort changes: the counts at which the sort
+// chosen or its digits change at some width, from 2 to one past
+// most_merged, each with the counts on either side of it, and a few more;
+// and for each count, the widths at which the sort or its number of digits
+// changes from one width to the next (both of them), and widths 1 and 64.
+struct Edge_case {
+    int width;
+    std::uint32_t count;
+};
+
+std::vector<Edge_case> edges_of_the_choice()
 {
-    std::mt19937_64 rng(43);
-    const int widths[] = {1, 2, 10, 11, 12, 21, 22, 23, 33, 34, 44, 45, 50, 63, 64};
-    struct Case {
-        int width;
-        std::uint32_t count;
-    };
-    std::vector<Case> cases;
-    for (const int width : widths) {
-        std::vector<std::uint32_t> counts = {1, 2, 3, 5, 100};
+    std::vector<std::uint32_t> counts = {1, 2, 3, 5, 100};
+    for (int width = 0; width <= 64; ++width)
         for (std::uint32_t count = 2; count <= most_merged + 1; ++count) {
-            const Sort_plan before = sort_plan(count - 1, width), at = sort_plan(count, width);
+            const Sort_choice before = choose_sort(count - 1, width), at = choose_sort(count, width);
             if (before.kind != at.kind || before.digits != at.digits || before.bits != at.bits)
                 counts.insert(counts.end(), {count - 1, count, count + 1});
         }
-        std::sort(counts.begin(), counts.end());
-        counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
-        for (const std::uint32_t count : counts)
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    std::vector<Edge_case> cases;
+    for (const std::uint32_t count : counts) {
+        std::vector<int> widths = {1, 64};
+        for (int width = 1; width < 64; ++width) {
+            const Sort_choice at = choose_sort(count, width), next = choose_sort(count, width + 1);
+            if (at.kind != next.kind || at.digits != next.digits)
+                widths.insert(widths.end(), {width, width + 1});
+        }
+        std::sort(widths.begin(), widths.end());
+        widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+        for (const int width : widths)
             cases.push_back({width, count});
     }
+    return cases;
+}
+
+// The exchange sort's order; past exchanged_at_most tasks, where its n * n
+// steps over every edge case and pattern would take minutes under the
+// sanitizers, the stable sort that leaves the same order stands in.
+constexpr std::size_t exchanged_at_most = 1000;
+std::vector<Entry> exchange_sorted(std::vector<Entry> tasks)
+{
+    if (tasks.size() <= exchanged_at_most)
+        plain::exchange_sort(tasks);
+    else
+        std::stable_sort(tasks.begin(), tasks.end(),
+                         [](const Entry& a, const Entry& b) { return a.requirement < b.requirement; });
+    return tasks;
+}
+
+// The part's sort at the edges of its choice (edges_of_the_choice): keys at
+// random, falling, deep chains of powers of two (each level of an MSD sort
+// sheds one key), in bit-reversed order (neither run of a merge ends before
+// the other), all but one digit the same in every key (a digit not sorted
+// by), few distinct keys (the order among equal ones), and every key but
+// the last, the least, alike (each digit differs in one key only). The
+// rewards tell equal keys apart.
+TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
+{
+    std::mt19937_64 rng(43);
+    const std::vector<Edge_case> cases = edges_of_the_choice();
     const std::uint64_t top = ~std::uint64_t{0};
     const auto below = [&](int width) { return width == 64 ? rng() : rng() & ((std::uint64_t{1} << width) - 1); };
     struct Pattern {
@@ -245,6 +297,8 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
                         std::uint32_t count) { return (top >> (64 - width)) / count * (count - 1 - i); }},
         {"chains", [&](int width, std::uint32_t i,
                        std::uint32_t) { return (std::uint64_t{1} << (i % width)) - (i / width % 2); }},
+        {"bit-reversed", [&](int width, std::uint32_t i,
+                             std::uint32_t) { return std::uint64_t{reverse_bits(i)} << 32 >> (64 - width); }},
         {"one digit differs",
          [&](int width, std::uint32_t, std::uint32_t) { return below(width) & (std::uint64_t{0x7ff} << (width / 2)); }},
         {"few distinct", [&](int width, std::uint32_t,
@@ -252,31 +306,89 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
         {"all but the last alike", [&](int, std::uint32_t i, std::uint32_t count) { return i + 1 == count ? 0 : top; }},
     };
     std::size_t checked = 0, kinds[3] = {};
-    for (const Case& c : cases)
+    for (const Edge_case& c : cases)
         for (const Pattern& pattern : patterns) {
-            const std::uint64_t span = top >> (64 - c.width);
-            const std::uint64_t base = c.width == 64 ? 0 : rng() % (top - span);
+            const std::uint64_t most = top >> (64 - c.width);
+            const std::uint64_t base = c.width == 64 ? 0 : rng() % (top - most);
             std::vector<Entry> tasks(c.count);
             for (std::uint32_t i = 0; i < c.count; ++i) {
-                const std::uint64_t offset = i == 0 ? span : pattern.offset(c.width, i, c.count) & span;
+                const std::uint64_t offset = i == 0 ? most : pattern.offset(c.width, i, c.count) & most;
                 tasks[i] = {requirement_of_key(base + offset), static_cast<std::int64_t>(i)};
             }
-            ++kinds[static_cast<int>(sort_plan(c.count, keys_of(tasks).width()).kind)];
-            std::vector<Entry> expected = tasks;
-            plain::exchange_sort(expected);
-            ASSERT_EQ(difference_from(sorted_tasks(tasks), expected), "")
+            const Sorted_as_part sorted = sorted_as_part(tasks);
+            ASSERT_EQ(sorted.kind, choose_sort(c.count, key_range_of(tasks).width()).kind);
+            ++kinds[static_cast<int>(sorted.kind)];
+            ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "")
                 << pattern.name << ", " << c.count << " tasks, keys " << c.width << " bits wide";
-            if (sort_plan(c.count, keys_of(tasks).width()).kind == Sort_kind::radix) {
-                ASSERT_EQ(difference_from(sorted_by_places(tasks), expected), "")
-                    << pattern.name << ", " << c.count << " tasks by their places, keys " << c.width << " bits wide";
-            }
             ++checked;
         }
-    EXPECT_EQ(checked, cases.size() * patterns.size());
+    // 1,499 cases, as the costs of choose_sort and most_merged = 4096 make
+    // them (138 counts, each with 2 to 18 widths), of 7 patterns each: a
+    // change of the costs changes the figure, which the line below prints
+    // (lists / 7).
+    static_assert(most_merged == 4096);
+    EXPECT_EQ(checked, std::size_t{1499} * 7);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::ranks)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::merge)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::radix)], 0u);
     std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
+}
+
+// Past most_merged tasks the radix sort is chosen at every width, so that
+// the room for copies never falls short; and the radix sort never takes
+// more digits than it has a case for. For every count up to max_tasks.
+TEST(Tasks, NoPartPastMostMergedIsCopied)
+{
+    std::uint32_t checked = 0;
+    for (std::uint32_t count = 1; count <= max_tasks; ++count, ++checked)
+        for (int width = 0; width <= 64; ++width) {
+            const Sort_choice choice = choose_sort(count, width);
+            ASSERT_LE(choice.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
+            if (count > most_merged) {
+                ASSERT_EQ(choice.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
+            }
+        }
+    EXPECT_EQ(checked, 100000u);
+}
+
+// The largest parts sorted as copies, with the room the count lends: most_merged
+// tasks of 64-bit keys are merged in it, and one more are sorted by digits;
+// given room for fewer, the part is sorted by digits. Keys at random and in
+// bit-reversed order.
+TEST(Tasks, LargestCopiedPartFitsTheRoomLent)
+{
+    std::mt19937_64 rng(47);
+    static_assert(most_merged == 4096 && choose_sort(most_merged, 64).kind == Sort_kind::merge);
+    struct Case {
+        const char* what;
+        std::uint32_t count;
+        std::size_t room;
+        Sort_kind kind;
+    };
+    const Case cases[] = {
+        {"most_merged, the count's room", most_merged, std::size(copies), Sort_kind::merge},
+        {"one more, the count's room", most_merged + 1, std::size(copies), Sort_kind::radix},
+        {"most_merged, room for one task short", most_merged, 2 * most_merged - 1, Sort_kind::radix},
+        {"9 tasks, room for 8", 9, 16, Sort_kind::radix},
+        {"8 tasks, room for 7", 8, 14, Sort_kind::radix},
+        {"8 tasks, room for 8", 8, 16, Sort_kind::ranks},
+    };
+    int checked = 0;
+    for (const Case& c : cases)
+        for (const bool reversed : {false, true}) {
+            std::vector<Entry> tasks(c.count);
+            for (std::uint32_t i = 0; i < c.count; ++i)
+                tasks[i] = {static_cast<std::int64_t>(reversed ? std::uint64_t{reverse_bits(i)} << 32 : rng()),
+                            static_cast<std::int64_t>(i)};
+            tasks[0].requirement = INT64_MIN;
+            tasks[1].requirement = INT64_MAX;
+            const Sorted_as_part sorted = sorted_as_part(tasks, c.room);
+            ASSERT_EQ(sorted.kind, c.kind) << c.what;
+            ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "") << c.what;
+            ++checked;
+        }
+    // 6 cases, each at random and bit-reversed.
+    EXPECT_EQ(checked, 12);
 }
 
 // The count in file order takes whole groups of tasks at once where their
@@ -374,9 +486,28 @@ TEST(Tasks, BandTakenWholeAtItsEdges)
     EXPECT_EQ(checked, 11u);
 }
 
-}  // namespace
-
-namespace {
+// The largest part the count sorts as copies (count_edges.h) is merged
+// through the room the count lends, and taken as the literal count takes
+// it.
+TEST(Tasks, LargestCopiedPartOfTheCount)
+{
+    const count_edges::Edge part = count_edges::largest_copied_part();
+    std::vector<Entry> tasks;
+    for (const auto& [requirement, reward] : part.tasks)
+        tasks.push_back({requirement, reward});
+    ASSERT_EQ(tasks.size(), count_edges::largest_copied + 1);
+    ASSERT_EQ(choose_sort(count_edges::largest_copied, count_edges::largest_copied_width).kind, Sort_kind::merge);
+    ASSERT_NE(choose_sort(count_edges::largest_copied + 1, count_edges::largest_copied_width).kind, Sort_kind::merge);
+    const auto count = static_cast<std::int32_t>(tasks.size());
+    std::copy(tasks.begin(), tasks.end(), entries + 1);
+    const std::int32_t expected = plain::count_taken(part.level, sorted_like_exchange(tasks));
+    ASSERT_EQ(expected, part.answer);
+    EXPECT_EQ(count_taken_in_order(part.level, count, keys_of_entries(count)), expected);
+    // The first part's share, from place 0, holds the part; its band is
+    // looked into.
+    EXPECT_EQ(share_end[0], count_edges::largest_copied);
+    EXPECT_TRUE(bands[0].looked_into);
+}
 
 // Every list of up to exhaustive_tasks tasks whose requirements and rewards,
 // and every starting level, lie in -2..2; and the same lists moved to either

@@ -9,6 +9,7 @@
 // stops. Shared by the whole runs (task_count_test.cpp) and the in-process
 // tests (tasks_test.cpp), which also look at how the band was taken.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,6 +45,34 @@ inline const std::vector<Edge> edges = {
      2},
     {"one reward of -2^63", 0, {{-4, 0}, {-6, INT64_MIN}, {-5, 0}}, false, 1},
 };
+
+// The largest part the count sorts as copies: 2,049 tasks cut the range
+// into 64 bands of 32 parts, and 2,048 of them lie in the first part,
+// their keys spread over all of its 53 bits (the tasks' range is 64 bits
+// wide, the far task at the greatest requirement), where choose_sort merges
+// them. The file falls in requirement; the level lands on each next
+// requirement, so every one of the 2,048 is taken, and stops short of the
+// far one.
+inline constexpr std::uint32_t largest_copied = 2048;
+inline constexpr int largest_copied_width = 53;
+inline Edge largest_copied_part()
+{
+    std::vector<std::int64_t> requirements = {INT64_MIN, INT64_MIN + (std::int64_t{1} << largest_copied_width) - 1};
+    // Distinct, spread over the part: a multiplicative step, odd, modulo 2^53.
+    for (std::uint64_t i = 1; requirements.size() < largest_copied; ++i)
+        requirements.push_back(INT64_MIN +
+                               static_cast<std::int64_t>((i * 0x9e3779b97f4a7c15u) >> (64 - largest_copied_width)));
+    std::sort(requirements.begin(), requirements.end());
+    requirements.erase(std::unique(requirements.begin(), requirements.end()), requirements.end());
+    Edge part{
+        "the largest part sorted as copies", requirements.front(), {}, false, static_cast<int>(requirements.size())};
+    for (std::size_t i = requirements.size(); i-- > 0;) {
+        const std::int64_t next = i + 1 < requirements.size() ? requirements[i + 1] : requirements[i];
+        part.tasks.push_back({requirements[i], next - requirements[i]});
+    }
+    part.tasks.insert(part.tasks.begin(), {INT64_MAX, 0});
+    return part;
+}
 
 inline std::string text_of(const Edge& edge)
 {
