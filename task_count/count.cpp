@@ -1,10 +1,13 @@
 // The count of tasks taken, from tasks in file order.
 //
 // Terms, each with this one meaning:
-// - level: the starting level, then the level after the tasks taken so far.
+// - level: the starting level, then the level after the tasks taken so far;
+//   in the plan, the level a band starts at were every band before it
+//   taken.
 // - key: a requirement as an unsigned 64-bit number in the same order.
-// - range: the keys from the least to the greatest; its width, the bit
-//   width of the greatest less the least.
+// - range: the keys from the least to the greatest, of all the tasks or of
+//   one part's (sort_part finds a part's); its width, the bit width of the
+//   greatest less the least.
 // - span: one of the equal stretches that the leading bits of a key's
 //   offset from the least key cut the range into (keys.h); every key of a
 //   span is below every key of the next. A span's lowest and highest keys
@@ -24,7 +27,7 @@
 //   starts at; the count ends there.
 // - taken whole: a band that no order of its tasks could stop, since the
 //   level reaches its span's highest key and can neither fall below it nor
-//   pass the greatest 64-bit value on the way.
+//   pass the greatest level, INT64_MAX, on the way.
 // - looked into: a band neither unreached nor taken whole.
 //
 // The count takes the tasks in order of key until one is out of reach, and
@@ -32,7 +35,7 @@
 //
 // 1. add_up_bands: one pass counts each part's tasks and sums each band's
 //    rewards (their net sum, wrapping) and their magnitudes (the sum of
-//    their absolute values, held once it would pass 2^64 - 1).
+//    their absolute values, saturated at unknown_sum, 2^64 - 1).
 // 2. plan_bands: the level each band starts at is known before any task is
 //    ordered, since it is a sum modulo 2^64, alike in any order. From it the
 //    plan finds the first band unreached, marks each band before it taken
@@ -106,7 +109,7 @@ static void add_up_bands(std::uint32_t count, const Cut& cut)
 
 // Whether the level takes every task of a band whose requirements are at
 // most `highest`, whatever their order: on the way it can neither fall below
-// `highest` nor rise past the greatest 64-bit value, so it never wraps. A
+// `highest` nor rise past INT64_MAX, so it never wraps. A
 // sufficient test, not an exact one: while the magnitudes are below 2^63
 // they bound the net, so the sum of the gains and that of the losses follow
 // from the two. The slack is how far the level may fall before it is below
@@ -150,8 +153,10 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
 
 // Writes the place of every task, in file order: those of the bands looked
 // into to their parts' shares, share_end[p] moving to each part's next
-// slot, so that once done it is where the part's share ends. Without a test on the task: which ones the walk
-// looks into is as random as the file's order. The parts of the other bands
+// slot, so that once done it is where the part's share ends. It writes every
+// task without testing which band it is in: that test would follow the
+// file's order and be a branch mispredicted about half the time. The parts
+// of the other bands
 // (the plan marks none from the first unreached on) all write from `looked`
 // on, over each other, where nothing reads them: at most as many places as
 // the largest of them holds, so a count that looks into few tasks touches few
@@ -189,6 +194,8 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     if (looked > 0)
         gather(n, cut, looked);
 
+    // The shares of the bands looked into follow one another and bands taken
+    // whole have none, so `from` runs on from band to band.
     std::uint32_t taken = 0;
     for (std::uint32_t b = 0, from = 0; b < unreached; ++b) {
         const Band& band = bands[b];

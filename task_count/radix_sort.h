@@ -54,8 +54,8 @@ inline constexpr std::uint64_t copy_cost = 10;
 enum class Sort_kind { ranks, merge, radix };
 
 // The sort, and for the radix sort `digits` digits of `bits` bits each, from
-// the lowest up: digits * bits is at least the width sorted by, and
-// (digits - 1) * bits less than it.
+// the lowest up: digits * bits is at least the width sorted by, and, for the
+// choice choose_sort returns, (digits - 1) * bits less than it.
 struct Sort_choice {
     Sort_kind kind;
     int bits;
@@ -127,9 +127,9 @@ constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t ro
 
 // The most tasks the merge sort or the rank sort is chosen for, at any
 // width: the room for copies holds twice as many. Past them the radix sort
-// costs less at every width (checked for every count up to max_tasks in
-// tests/tasks_test.cpp): the merge's cost a task grows with their number
-// and the radix sort's falls.
+// costs less at every width (spot-checked here; every count up to max_tasks
+// is checked in tests/tasks_test.cpp): the merge's cost a task grows with
+// their number and the radix sort's falls.
 inline constexpr std::uint32_t most_merged = 4096;
 static_assert(
     [] {
@@ -148,7 +148,7 @@ static_assert(
 // Places each task of from[0, count) in to[] by its rank: how many tasks go
 // before it, those of smaller keys and those of equal keys earlier. Stable,
 // and without a branch that the keys decide, so that a few tasks in any
-// order cost the same, count * (count - 1) comparisons: a branch that the
+// order cost the same, about count^2 - 3 * count / 2 comparisons: a branch that the
 // keys decide would miss about once a task, which costs more than the
 // comparisons it spares. Two tasks are ranked at a time, so that each key
 // loaded serves two comparisons. `fixed`, when not 0, is the count, known
@@ -211,8 +211,9 @@ struct Part_room {
     std::uint32_t* spare_places;
 };
 
-// A part sorted: the sort chosen, and its tasks in order, as copies
-// (`tasks`) or as places in the tasks (`places`); the other is null.
+// A part sorted: the sort chosen (for the tests; which of the two pointers
+// is null already tells the walk where the order is), and its tasks in
+// order, as copies (`tasks`) or as places in the tasks (`places`).
 struct Sorted_part {
     Sort_kind kind;
     const Entry* tasks;
