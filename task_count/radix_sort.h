@@ -51,7 +51,7 @@ inline constexpr std::uint32_t always_ranked = 2 * merge_run;
 // Instructions a task to copy it for the rank sort or the merge sort.
 inline constexpr std::uint64_t copy_cost = 10;
 
-enum class Sort_kind { ranks, merge, radix };
+enum class Sort_kind : std::uint8_t { ranks, merge, radix };
 
 // The sort, and for the radix sort `digits` digits of `bits` bits each, from
 // the lowest up: digits * bits is at least the width sorted by, and, for the
