@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,14 +19,23 @@ namespace {
 // and from memory through blocks of a few sizes. Returns what differs first.
 std::string difference_from_stream(const std::string& text, int count)
 {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size())
-        return "cannot write a temporary file";
+    // A file of a name of its own, not std::tmpfile, which under Wine failed
+    // now and then while other tests ran beside this one.
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("read-value-test-" + std::to_string(std::random_device{}()) + ".in"))
+            .string();
+    std::FILE* file = std::fopen(path.c_str(), "w+b");
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        if (file != nullptr)
+            std::fclose(file);
+        return "cannot write " + path;
+    }
     std::rewind(file);
     static Value_source source;
     read_from_file(source, file, true);
     std::string difference = reader_checks::pawns_reader(source, text, count);
     std::fclose(file);
+    std::remove(path.c_str());
     for (std::size_t block : {std::size_t{1}, std::size_t{3}, value_block_size})
         if (difference.empty() && !(difference = reader_checks::pawns_reader_in_blocks(text, block, count)).empty())
             difference += ", block of " + std::to_string(block);
