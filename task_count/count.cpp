@@ -63,6 +63,16 @@
 #include "task_storage.h"
 #include "tasks.h"
 
+// The two passes over every task are kept out of count_taken_in_order, so
+// that their loops get registers of their own: inlined there, g++ 12 loads
+// the storage's address again in each loop, an instruction a task more
+// (callgrind).
+#if defined(__GNUC__)
+#define KEPT_APART [[gnu::noinline]]
+#else
+#define KEPT_APART
+#endif
+
 static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
 {
     const std::uint64_t total = sum + value;
@@ -89,7 +99,7 @@ struct Cut {
     std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
 };
 
-static void add_up_bands(std::uint32_t count, const Cut& cut)
+KEPT_APART static void add_up_bands(std::uint32_t count, const Cut& cut)
 {
     std::fill_n(bands, cut.bands.count, Band{});
     std::fill_n(part_size, cut.parts.count, 0);
@@ -161,13 +171,16 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
 // on, over each other, where nothing reads them: at most as many places as
 // the largest of them holds, so a count that looks into few tasks touches few
 // fresh pages.
-static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
+KEPT_APART static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 {
     for (std::uint32_t b = 0; b < cut.bands.count; ++b)
         if (!bands[b].looked_into)
             std::fill(share_end + cut.first_part(b), share_end + cut.end_part(b), looked);
+    // A copy, which no store to places[] can change: read through `cut`,
+    // the shift is loaded again for every task.
+    const Part_spans parts = cut.parts;
     for (std::uint32_t i = 1; i <= count; ++i)
-        places[share_end[cut.parts.of(sort_key(entries[i]))]++] = i;
+        places[share_end[parts.of(sort_key(entries[i]))]++] = i;
 }
 
 // Sorts the tasks at places[from, end) (sort_part) and takes them while
