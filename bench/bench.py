@@ -304,12 +304,13 @@ def enemies_repeated(rng, pairs=198 * 198):
 #   parts (band_bits + part_bits: a part of a range of 64 bits spans 2^50);
 PART_BITS = 9 + 5
 # - choose_sort (radix_sort.h) merges copies of up to 1,024 tasks in 8
-#   passes and of 1,025 in 9 at any width of 46 bits or more, and at 48
-#   bits leaves 1,477 tasks (no longer 1,476) to six digits of 8 bits of
-#   the radix sort: by its costs, the dearest parts a task that a range of
-#   64 bits cut into 2^14 parts allows (about 164 instructions a task).
+#   passes and of 1,025 in 9 at any width of 41 bits or more, and at 46 to
+#   50 bits leaves 2,049 tasks (no longer 2,048) to five digits of 10 bits
+#   of the radix sort: by its costs, the dearest parts a task that a range
+#   of 64 bits cut into 2^14 parts allows (about 144 instructions a task,
+#   and 11 for the part's range).
 MERGED_PAST_A_PASS = 1025
-RADIX_PAST_THE_MERGE, RADIX_WIDTH = 1477, 48
+RADIX_PAST_THE_MERGE, RADIX_WIDTH = 2049, 50
 
 # The inputs below these figures were built against an earlier sort, gone
 # since: an MSD sort of the places with digits of bit_width(count / 128)
@@ -411,7 +412,7 @@ def bit_reversed(i, bits):
 def past_the_crossovers(rng):
     """Built against today's choice of sort: parts of MERGED_PAST_A_PASS
     tasks of 50 bits (merged, one pass past the last power of two) and of
-    RADIX_PAST_THE_MERGE tasks of RADIX_WIDTH bits (six digits of the radix
+    RADIX_PAST_THE_MERGE tasks of RADIX_WIDTH bits (five digits of the radix
     sort, one task past where it takes over from the merge), in turn, over
     the whole 64-bit range; within a part the file holds the keys in
     bit-reversed order of rank, so that neither run of a merge ends before

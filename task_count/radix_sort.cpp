@@ -31,14 +31,44 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
     std::copy(right, right_end, to);
 }
 
-// Sorts tasks[0, count) through spare[0, count); returns the array that
-// holds them sorted.
-static const Entry* merge_sort(Entry* tasks, Entry* spare, std::uint32_t count)
+// Places the tasks all[places[0, n)] in to[] by rank, as rank_sort_of
+// does, with their keys loaded once, through their places, and held while
+// each of the n * (n - 1) / 2 pairs is compared once, for both ranks: the
+// merge sort's runs need no copy before it.
+template <std::uint32_t n> static void rank_through_places(const Entry* all, const std::uint32_t* places, Entry* to)
 {
-    for (std::uint32_t i = 0; i < count; i += merge_run)
-        rank_sort(tasks + i, spare + i, std::min(merge_run, count - i));
-    Entry* from = spare;
-    Entry* to = tasks;
+    std::int64_t key[n];
+    std::uint32_t rank[n] = {};
+    for (std::uint32_t i = 0; i < n; ++i)
+        key[i] = all[places[i]].requirement;
+    for (std::uint32_t i = 0; i < n; ++i)
+        for (std::uint32_t j = i + 1; j < n; ++j) {
+            const bool later_first = key[j] < key[i];
+            rank[i] += later_first;
+            rank[j] += !later_first;
+        }
+    for (std::uint32_t i = 0; i < n; ++i)
+        to[rank[i]] = all[places[i]];
+}
+
+// Sorts the tasks all[places[0, count)] as copies in room[0, 2 * count):
+// each run of merge_run is placed by rank, through its places, in the second
+// half, then runs are merged back and forth; returns the half that holds
+// them sorted.
+static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* room)
+{
+    static_assert(merge_run == 4, "a case for each size of the last run");
+    Entry* from = room + count;
+    Entry* to = room;
+    std::uint32_t i = 0;
+    for (; i + merge_run <= count; i += merge_run)
+        rank_through_places<merge_run>(all, places + i, from + i);
+    switch (count - i) {
+    case 1: rank_through_places<1>(all, places + i, from + i); break;
+    case 2: rank_through_places<2>(all, places + i, from + i); break;
+    case 3: rank_through_places<3>(all, places + i, from + i); break;
+    default: break;
+    }
     for (std::uint32_t run = merge_run; run < count; run *= 2) {
         for (std::uint32_t start = 0; start < count; start += 2 * run) {
             const std::uint32_t end = std::min(count - start, 2 * run);
@@ -122,11 +152,10 @@ Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint3
         return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, keys.low, choice)};
     // choose_sort chose a sort of copies only where the room holds them and
     // the sort's second array.
-    copy_tasks(all, places, count, room.copies.data());
     Entry* const copied = room.copies.data();
-    if (choice.kind == Sort_kind::ranks) {
-        rank_sort(copied, copied + count, count);
-        return {choice.kind, copied + count, nullptr};
-    }
-    return {choice.kind, merge_sort(copied, copied + count, count), nullptr};
+    if (choice.kind == Sort_kind::merge)
+        return {choice.kind, merge_sort(all, places, count, copied), nullptr};
+    copy_tasks(all, places, count, copied);
+    rank_sort(copied, copied + count, count);
+    return {choice.kind, copied + count, nullptr};
 }

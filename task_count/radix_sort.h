@@ -5,8 +5,9 @@
 //
 // The keys sorted differ from `base`, the least, by less than 2^width. The
 // rank sort and the merge sort sort copies of the tasks; the merge sort
-// sorts runs of merge_run tasks by their ranks, then merges each run with
-// the next, from one array into the other, until one run holds them all.
+// places runs of merge_run tasks by their ranks, reading them through their
+// places, then merges each run with the next, from one array into the
+// other, until one run holds them all.
 // The LSD radix sort sorts the tasks' places, reading each key through its
 // place: it cuts a key's offset from base into digits, lowest first, and
 // runs one counting sort a digit, from one array into the other; one pass
@@ -17,8 +18,8 @@
 // g++ 12 -O3 on x86-64; rank_cost, merge_cost and radix_cost below, which
 // tell how each bound was fitted):
 // - rank sort: 6 * n^2 + 34 * n, the copies included, whatever the order;
-// - merge sort: n * (14 * ceil(log2(n / merge_run)) + 26) + 1000, the
-//   copies included: its choice of run is a branch, so that its count
+// - merge sort: n * (14 * ceil(log2(n / merge_run)) + 16) + 1000, the
+//   copying included: its choice of run is a branch, so that its count
 //   depends on the keys' order, and the bound is that of the dearest
 //   order, where neither run of a merge ends before the other;
 // - LSD radix sort: n * (4 + 23 * digits) + 10 * digits * 2^bits + 400,
@@ -26,9 +27,11 @@
 //   its count depends on the keys only through the digits it skips.
 // sort_part adds a pass of about 11 instructions a task for the keys'
 // range, for more than always_ranked tasks. choose_sort picks the least of
-// the three bounds, so no task costs more than about 172 instructions by
-// them, plus that pass: the dearest are 4,097 tasks of keys 61 to 64 bits
-// wide, the first that the merge leaves to six digits of the radix sort.
+// the three bounds that the room lent allows, so no task costs more than
+// about 172 instructions by them, plus that pass: the dearest are 4,097
+// tasks of keys 61 to 64 bits wide, too many for the count's room for
+// copies, sorted by six digits of the radix sort. The count gives so many
+// tasks a part at most 52 bits wide, which five digits sort.
 // Many tasks in a narrow range cost far less. Equal keys keep their order,
 // as the exchange sort of neighbours leaves them; sort_part is checked
 // against that exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
@@ -80,14 +83,15 @@ constexpr int merge_passes(std::uint32_t count)
 // until their ends, at 2 to 100,000 tasks, and for the radix sort every
 // digit count up to most_digits and every digit width up to widest_digit.
 // Each bound lies at or above every count measured; the copying of the
-// tasks sorted as copies is added to the first two.
+// tasks the rank sort sorts is added to its bound, and the merge sort's
+// first pass, which copies as it ranks, is in its own.
 constexpr std::uint64_t rank_cost(std::uint64_t n)
 {
     return 6 * n * n + 24 * n + copy_cost * n;
 }
 constexpr std::uint64_t merge_cost(std::uint64_t n)
 {
-    return n * (14 * static_cast<std::uint64_t>(merge_passes(static_cast<std::uint32_t>(n))) + 16 + copy_cost) + 1000;
+    return n * (14 * static_cast<std::uint64_t>(merge_passes(static_cast<std::uint32_t>(n))) + 16) + 1000;
 }
 constexpr std::uint64_t radix_cost(std::uint64_t n, int digits, int bits)
 {
@@ -126,22 +130,28 @@ constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t ro
 }
 
 // The most tasks the merge sort or the rank sort is chosen for, at any
-// width: the room for copies holds twice as many. Past them the radix sort
-// costs less at every width (spot-checked here; every count up to max_tasks
-// is checked in tests/tasks_test.cpp): the merge's cost a task grows with
-// their number and the radix sort's falls.
+// width: the count's room for copies holds twice as many. Past them the
+// radix sort is chosen at every width (spot-checked here; every count up to
+// max_tasks is checked in tests/tasks_test.cpp); by the costs alone, without
+// that room, it would be at every width up to 58 bits, and past 4,367 tasks
+// at every width: the merge's cost a task grows with their number and the
+// radix sort's falls. No count makes a part of more than most_merged tasks
+// wider than 52 bits.
 inline constexpr std::uint32_t most_merged = 4096;
+inline constexpr std::size_t count_room = 2 * std::size_t{most_merged};
 static_assert(
     [] {
         bool merged_at_most = false;
         for (int width = 0; width <= 64; ++width) {
-            merged_at_most = merged_at_most || choose_sort(most_merged, width).kind == Sort_kind::merge;
+            merged_at_most = merged_at_most || choose_sort(most_merged, width, count_room).kind == Sort_kind::merge;
             for (const std::uint32_t count :
                  {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
-                if (choose_sort(count, width).kind != Sort_kind::radix)
+                if (choose_sort(count, width, count_room).kind != Sort_kind::radix ||
+                    (width <= 58 && choose_sort(count, width).kind != Sort_kind::radix))
                     return false;
         }
-        return merged_at_most;
+        return merged_at_most && choose_sort(4368, 64).kind == Sort_kind::radix &&
+               choose_sort(4367, 64).kind == Sort_kind::merge;
     }(),
     "past most_merged tasks, the radix sort is chosen at any width");
 

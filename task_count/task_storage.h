@@ -48,7 +48,7 @@ struct Task_storage {
     std::uint32_t part_counters[Part_spans::max_count];
     // The tasks of a part sorted by rank or merged, copied together, and the
     // sort's second array after them: sort_part copies at most most_merged.
-    Entry copies[2 * most_merged];
+    Entry copies[count_room];
     // The second array of the places of a part sorted by digits: past the
     // first huge page, touched only by a part that large.
     std::uint32_t spare_places[max_tasks];
@@ -69,7 +69,7 @@ inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storag
 // Where the gather writes the next place of each part looked into, from the
 // start of its share: once the gather is done, where its share ends.
 inline constexpr std::uint32_t (&share_end)[Part_spans::max_count] = task_storage.value.part_counters;
-inline constexpr Entry (&copies)[2 * most_merged] = task_storage.value.copies;
+inline constexpr Entry (&copies)[count_room] = task_storage.value.copies;
 inline constexpr std::uint32_t (&spare_places)[max_tasks] = task_storage.value.spare_places;
 
 inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)

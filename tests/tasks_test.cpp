@@ -233,12 +233,18 @@ struct Edge_case {
     std::uint32_t count;
 };
 
+// The choice for a part of `count` tasks with the room sorted_as_part lends.
+Sort_choice choice_with_room(std::uint32_t count, int width)
+{
+    return choose_sort(count, width, 2 * std::min<std::size_t>(count, most_merged));
+}
+
 std::vector<Edge_case> edges_of_the_choice()
 {
     std::vector<std::uint32_t> counts = {1, 2, 3, 5, 100};
     for (int width = 0; width <= 64; ++width)
         for (std::uint32_t count = 2; count <= most_merged + 1; ++count) {
-            const Sort_choice before = choose_sort(count - 1, width), at = choose_sort(count, width);
+            const Sort_choice before = choice_with_room(count - 1, width), at = choice_with_room(count, width);
             if (before.kind != at.kind || before.digits != at.digits || before.bits != at.bits)
                 counts.insert(counts.end(), {count - 1, count, count + 1});
         }
@@ -248,7 +254,7 @@ std::vector<Edge_case> edges_of_the_choice()
     for (const std::uint32_t count : counts) {
         std::vector<int> widths = {1, 64};
         for (int width = 1; width < 64; ++width) {
-            const Sort_choice at = choose_sort(count, width), next = choose_sort(count, width + 1);
+            const Sort_choice at = choice_with_room(count, width), next = choice_with_room(count, width + 1);
             if (at.kind != next.kind || at.digits != next.digits)
                 widths.insert(widths.end(), {width, width + 1});
         }
@@ -316,36 +322,42 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
                 tasks[i] = {requirement_of_key(base + offset), static_cast<std::int64_t>(i)};
             }
             const Sorted_as_part sorted = sorted_as_part(tasks);
-            ASSERT_EQ(sorted.kind, choose_sort(c.count, key_range_of(tasks).width()).kind);
+            ASSERT_EQ(sorted.kind, choice_with_room(c.count, key_range_of(tasks).width()).kind);
             ++kinds[static_cast<int>(sorted.kind)];
             ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "")
                 << pattern.name << ", " << c.count << " tasks, keys " << c.width << " bits wide";
             ++checked;
         }
-    // 1,499 cases, as the costs of choose_sort and most_merged = 4096 make
-    // them (138 counts, each with 2 to 18 widths), of 7 patterns each: a
+    // 1,192 cases, as the costs of choose_sort and most_merged = 4096 make
+    // them (121 counts, each with 2 to 17 widths), of 7 patterns each: a
     // change of the costs changes the figure, which the line below prints
     // (lists / 7).
     static_assert(most_merged == 4096);
-    EXPECT_EQ(checked, std::size_t{1499} * 7);
+    EXPECT_EQ(checked, std::size_t{1192} * 7);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::ranks)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::merge)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::radix)], 0u);
     std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
 }
 
-// Past most_merged tasks the radix sort is chosen at every width, so that
-// the room for copies never falls short; and the radix sort never takes
-// more digits than it has a case for. For every count up to max_tasks.
+// Past most_merged tasks the radix sort is chosen at every width, given the
+// count's room; by the costs alone, with no limit on the room, at every
+// width up to 58 bits, and past 4,367 tasks at every width (as radix_sort.h
+// says); and the radix sort never takes more digits than it has a case for.
+// For every count up to max_tasks.
 TEST(Tasks, NoPartPastMostMergedIsCopied)
 {
     std::uint32_t checked = 0;
     for (std::uint32_t count = 1; count <= max_tasks; ++count, ++checked)
         for (int width = 0; width <= 64; ++width) {
-            const Sort_choice choice = choose_sort(count, width);
+            const Sort_choice choice = choose_sort(count, width, count_room);
             ASSERT_LE(choice.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
             if (count > most_merged) {
                 ASSERT_EQ(choice.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
+                if (width <= 58 || count > 4367) {
+                    ASSERT_EQ(choose_sort(count, width).kind, Sort_kind::radix)
+                        << count << " tasks, keys " << width << " bits wide, any room";
+                }
             }
         }
     EXPECT_EQ(checked, 100000u);
