@@ -51,7 +51,8 @@ inline constexpr std::uint32_t merge_run = 4;
 // merge costs more.
 inline constexpr std::uint32_t always_ranked = 2 * merge_run;
 
-// Instructions a task to copy it for the rank sort or the merge sort.
+// Instructions a task to copy it for the rank sort (the merge sort copies
+// as it ranks its runs).
 inline constexpr std::uint64_t copy_cost = 10;
 
 enum class Sort_kind : std::uint8_t { ranks, merge, radix };
