@@ -134,7 +134,7 @@ constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t ro
 // width: the count's room for copies holds twice as many. Past them the
 // radix sort is chosen at every width (spot-checked here; every count up to
 // max_tasks is checked in tests/tasks_test.cpp); by the costs alone, without
-// that room, it would be at every width up to 58 bits, and past 4,367 tasks
+// that room, it would be at every width up to 60 bits, and past 4,367 tasks
 // at every width: the merge's cost a task grows with their number and the
 // radix sort's falls. No count makes a part of more than most_merged tasks
 // wider than 52 bits.
@@ -148,7 +148,7 @@ static_assert(
             for (const std::uint32_t count :
                  {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
                 if (choose_sort(count, width, count_room).kind != Sort_kind::radix ||
-                    (width <= 58 && choose_sort(count, width).kind != Sort_kind::radix))
+                    (width <= 60 && choose_sort(count, width).kind != Sort_kind::radix))
                     return false;
         }
         return merged_at_most && choose_sort(4368, 64).kind == Sort_kind::radix &&

@@ -342,7 +342,7 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
 
 // Past most_merged tasks the radix sort is chosen at every width, given the
 // count's room; by the costs alone, with no limit on the room, at every
-// width up to 58 bits, and past 4,367 tasks at every width (as radix_sort.h
+// width up to 60 bits, and past 4,367 tasks at every width (as radix_sort.h
 // says); and the radix sort never takes more digits than it has a case for.
 // For every count up to max_tasks.
 TEST(Tasks, NoPartPastMostMergedIsCopied)
@@ -354,7 +354,7 @@ TEST(Tasks, NoPartPastMostMergedIsCopied)
             ASSERT_LE(choice.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
             if (count > most_merged) {
                 ASSERT_EQ(choice.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
-                if (width <= 58 || count > 4367) {
+                if (width <= 60 || count > 4367) {
                     ASSERT_EQ(choose_sort(count, width).kind, Sort_kind::radix)
                         << count << " tasks, keys " << width << " bits wide, any room";
                 }
