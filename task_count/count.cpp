@@ -49,8 +49,8 @@
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
 // reached, a pass over its tasks and their sort, which radix_sort.h bounds
-// whatever their keys: about 183 instructions a task at most, the pass for
-// the part's range included. Checked against the exchange sort of
+// whatever their keys: by its bounds, about 152 instructions a task at most
+// for any part the count makes, the pass for the part's range included. Checked against the exchange sort of
 // neighbours and the one-by-one count in tests/tasks_test.cpp;
 // docs/how-it-works.md tells why it is built so.
 
@@ -68,9 +68,9 @@
 // the storage's address again in each loop, an instruction a task more
 // (callgrind).
 #if defined(__GNUC__)
-#define KEPT_APART [[gnu::noinline]]
+#define NEVER_INLINED [[gnu::noinline]]
 #else
-#define KEPT_APART
+#define NEVER_INLINED
 #endif
 
 static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
@@ -99,7 +99,7 @@ struct Cut {
     std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
 };
 
-KEPT_APART static void add_up_bands(std::uint32_t count, const Cut& cut)
+NEVER_INLINED static void add_up_bands(std::uint32_t count, const Cut& cut)
 {
     std::fill_n(bands, cut.bands.count, Band{});
     std::fill_n(part_size, cut.parts.count, 0);
@@ -171,13 +171,14 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
 // on, over each other, where nothing reads them: at most as many places as
 // the largest of them holds, so a count that looks into few tasks touches few
 // fresh pages.
-KEPT_APART static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
+NEVER_INLINED static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
 {
     for (std::uint32_t b = 0; b < cut.bands.count; ++b)
         if (!bands[b].looked_into)
             std::fill(share_end + cut.first_part(b), share_end + cut.end_part(b), looked);
-    // A copy, which no store to places[] can change: read through `cut`,
-    // the shift is loaded again for every task.
+    // A copy, which no store to places[] or share_end[] can change: read
+    // through `cut`, the least key and the shift are loaded again for every
+    // task.
     const Part_spans parts = cut.parts;
     for (std::uint32_t i = 1; i <= count; ++i)
         places[share_end[parts.of(sort_key(entries[i]))]++] = i;

@@ -10,31 +10,44 @@
 #include <utility>
 
 // Merges the sorted runs from[0, middle) and from[middle, end) into to[],
-// the first run's task first among equal keys. g++ 12 makes the choice of
-// the run a branch (cmp; jle), which misses where the keys follow no
-// pattern; a choice by a mask of the two addresses, with no branch, cost
-// 22 instructions a task where this costs about 13 (callgrind), and the
-// bench counts instructions.
+// the first run's task first among equal keys. No run can end within as
+// many steps as the shorter has tasks left, so a stretch of that many takes
+// no test for the runs' ends, only its own count: two instructions a task
+// fewer. A stretch of fewer than few_left would cost more to set up than it
+// saves, so from there each step tests both ends, as a plain merge does.
+// g++ 12 makes the choice of the run a branch (cmp; jle), which misses where
+// the keys follow no pattern; a choice by a mask of the two addresses, with
+// no branch, cost 22 instructions a task where this costs about 11
+// (callgrind), and the bench counts instructions.
 static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
 {
+    constexpr std::ptrdiff_t few_left = 8;
     const Entry* left = from;
     const Entry* right = from + middle;
     const Entry* const left_end = right;
     const Entry* const right_end = from + end;
-    while (left != left_end && right != right_end) {
+    const auto step = [&] {
         const bool take_right = right->requirement < left->requirement;
         *to++ = *(take_right ? right : left);
         right += take_right;
         left += !take_right;
-    }
+    };
+    // Runs of fewer than few_left, as in the first pass, take no stretch.
+    if (middle >= few_left)
+        for (std::ptrdiff_t stretch; (stretch = std::min(left_end - left, right_end - right)) >= few_left;)
+            for (; stretch > 0; --stretch)
+                step();
+    while (left != left_end && right != right_end)
+        step();
     to = std::copy(left, left_end, to);
     std::copy(right, right_end, to);
 }
 
-// Places the tasks all[places[0, n)] in to[] by rank, as rank_sort_of
-// does, with their keys loaded once, through their places, and held while
-// each of the n * (n - 1) / 2 pairs is compared once, for both ranks: the
-// merge sort's runs need no copy before it.
+// Places the tasks all[places[0, n)] in to[] by rank, how many tasks go
+// before each (as in rank_sort_of), with their keys loaded once, through
+// their places, and held while each of the n * (n - 1) / 2 pairs is
+// compared once, for both its ranks: the merge sort's runs need no copy
+// before it.
 template <std::uint32_t n> static void rank_through_places(const Entry* all, const std::uint32_t* places, Entry* to)
 {
     std::int64_t key[n];
@@ -80,19 +93,28 @@ static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, st
 }
 
 // Counts every digit of the tasks' keys in one pass: digit d's counts at
-// counters[d * 2^bits, (d + 1) * 2^bits). With the number of digits known
-// to the compiler, the loop over them is unrolled.
+// counters[d * digit_stride, d * digit_stride + 2^bits). With the number of
+// digits known to the compiler, the loop over them is unrolled, and each
+// digit's counters lie at an offset the compiler knows, which the count's
+// add needs no register for.
+// Where each digit's counters start: room for the widest digit's.
+inline constexpr std::size_t digit_stride = std::size_t{1} << widest_digit;
+
 template <int digits>
 static void count_digits(const Entry* all, const std::uint32_t* places, std::uint32_t count, std::uint64_t base,
                          Sort_choice choice, std::uint32_t* counters)
 {
     const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
-    std::fill_n(counters, static_cast<std::size_t>(digits) * size, 0);
+    for (int d = 0; d < digits; ++d)
+        std::fill_n(counters + d * digit_stride, size, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t offset = sort_key(all[places[i]]) - base;
-        for (int d = 0; d < digits; ++d)
-            ++counters[static_cast<std::size_t>(d) * size + (offset >> (d * choice.bits) & mask)];
+        // Shifted by one digit at a time, by the same amount each time: a
+        // shift by d digits would need an amount a digit, and g++ 12 keeps
+        // those on the stack.
+        std::uint64_t offset = sort_key(all[places[i]]) - base;
+        for (int d = 0; d < digits; ++d, offset >>= choice.bits)
+            ++counters[d * digit_stride + (offset & mask)];
     }
 }
 
@@ -118,7 +140,7 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
     std::uint32_t* from = places;
     std::uint32_t* to = spare;
     for (int d = 0; d < choice.digits; ++d) {
-        std::uint32_t* const next = counters + static_cast<std::size_t>(d) * size;
+        std::uint32_t* const next = counters + d * digit_stride;
         const int shift = d * choice.bits;
         const auto digit = [&](std::uint32_t place) {
             return static_cast<std::uint32_t>((sort_key(all[place]) - base) >> shift & mask);

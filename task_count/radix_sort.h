@@ -18,20 +18,21 @@
 // g++ 12 -O3 on x86-64; rank_cost, merge_cost and radix_cost below, which
 // tell how each bound was fitted):
 // - rank sort: 6 * n^2 + 34 * n, the copies included, whatever the order;
-// - merge sort: n * (14 * ceil(log2(n / merge_run)) + 16) + 1000, the
+// - merge sort: n * (10 * ceil(log2(n / merge_run)) + 40) + 1000, the
 //   copying included: its choice of run is a branch, so that its count
 //   depends on the keys' order, and the bound is that of the dearest
-//   order, where neither run of a merge ends before the other;
-// - LSD radix sort: n * (4 + 23 * digits) + 10 * digits * 2^bits + 400,
+//   order measured, where neither run of a merge ends before the other;
+// - LSD radix sort: n * (6 + 20 * digits) + 10 * digits * 2^bits + 1100,
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
 // sort_part adds a pass of about 11 instructions a task for the keys'
 // range, for more than always_ranked tasks. choose_sort picks the least of
 // the three bounds that the room lent allows, so no task costs more than
-// about 172 instructions by them, plus that pass: the dearest are 4,097
+// about 157 instructions by them, plus that pass: the dearest are 4,097
 // tasks of keys 61 to 64 bits wide, too many for the count's room for
 // copies, sorted by six digits of the radix sort. The count gives so many
-// tasks a part at most 52 bits wide, which five digits sort.
+// tasks a part at most 52 bits wide (task_storage.h), and no part it makes
+// costs more than about 141 a task: 2,049 tasks of 51 to 53 bits, merged.
 // Many tasks in a narrow range cost far less. Equal keys keep their order,
 // as the exchange sort of neighbours leaves them; sort_part is checked
 // against that exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
@@ -92,11 +93,11 @@ constexpr std::uint64_t rank_cost(std::uint64_t n)
 }
 constexpr std::uint64_t merge_cost(std::uint64_t n)
 {
-    return n * (14 * static_cast<std::uint64_t>(merge_passes(static_cast<std::uint32_t>(n))) + 16) + 1000;
+    return n * (10 * static_cast<std::uint64_t>(merge_passes(static_cast<std::uint32_t>(n))) + 40) + 1000;
 }
 constexpr std::uint64_t radix_cost(std::uint64_t n, int digits, int bits)
 {
-    return n * (4 + 23 * static_cast<std::uint64_t>(digits)) + 10 * (std::uint64_t{1} << bits) * digits + 400;
+    return n * (6 + 20 * static_cast<std::uint64_t>(digits)) + 10 * (std::uint64_t{1} << bits) * digits + 1100;
 }
 
 // The sort of `count` tasks of keys `width` bits wide that costs least at
@@ -105,13 +106,13 @@ constexpr std::uint64_t radix_cost(std::uint64_t n, int digits, int bits)
 constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t room = SIZE_MAX)
 {
     Sort_choice best{Sort_kind::ranks, 0, 0};
-    const bool copied = 2 * std::size_t{count} <= room;
-    if (count <= always_ranked && copied)
+    const bool copies_fit = 2 * std::size_t{count} <= room;
+    if (count <= always_ranked && copies_fit)
         return best;
     if (width == 0)
         return {Sort_kind::radix, 0, 0};  // keys all equal: no digit, no move
-    std::uint64_t least = copied ? rank_cost(count) : ~std::uint64_t{0};
-    if (const std::uint64_t merge = merge_cost(count); copied && merge < least) {
+    std::uint64_t least = copies_fit ? rank_cost(count) : ~std::uint64_t{0};
+    if (const std::uint64_t merge = merge_cost(count); copies_fit && merge < least) {
         best = {Sort_kind::merge, 0, 0};
         least = merge;
     }
@@ -130,31 +131,33 @@ constexpr Sort_choice choose_sort(std::uint32_t count, int width, std::size_t ro
     return best;
 }
 
-// The most tasks the merge sort or the rank sort is chosen for, at any
-// width: the count's room for copies holds twice as many. Past them the
-// radix sort is chosen at every width (spot-checked here; every count up to
-// max_tasks is checked in tests/tasks_test.cpp); by the costs alone, without
-// that room, it would be at every width up to 60 bits, and past 4,367 tasks
-// at every width: the merge's cost a task grows with their number and the
-// radix sort's falls. No count makes a part of more than most_merged tasks
-// wider than 52 bits.
+// The most tasks the merge sort or the rank sort is chosen for, given the
+// count's room for copies, which holds twice as many. The room decides no
+// part the count makes: past most_merged tasks the costs alone choose the
+// radix sort at every width up to radix_width_past_most_merged, and the
+// count makes no part of so many tasks wider (task_storage.h ties the two).
+// Past 5,124 tasks they choose it at every width: the merge's cost a task
+// grows with their number and the radix sort's falls. Spot-checked here;
+// every count up to max_tasks is checked in tests/tasks_test.cpp.
 inline constexpr std::uint32_t most_merged = 4096;
-inline constexpr std::size_t count_room = 2 * std::size_t{most_merged};
+inline constexpr int radix_width_past_most_merged = 60;
+inline constexpr std::size_t room_for_copies = 2 * std::size_t{most_merged};
 static_assert(
     [] {
         bool merged_at_most = false;
         for (int width = 0; width <= 64; ++width) {
-            merged_at_most = merged_at_most || choose_sort(most_merged, width, count_room).kind == Sort_kind::merge;
+            merged_at_most =
+                merged_at_most || choose_sort(most_merged, width, room_for_copies).kind == Sort_kind::merge;
             for (const std::uint32_t count :
                  {most_merged + 1, 2 * most_merged, 8 * most_merged, std::uint32_t{max_tasks}})
-                if (choose_sort(count, width, count_room).kind != Sort_kind::radix ||
-                    (width <= 60 && choose_sort(count, width).kind != Sort_kind::radix))
+                if (width <= radix_width_past_most_merged && choose_sort(count, width).kind != Sort_kind::radix)
                     return false;
         }
-        return merged_at_most && choose_sort(4368, 64).kind == Sort_kind::radix &&
-               choose_sort(4367, 64).kind == Sort_kind::merge;
+        return merged_at_most &&
+               choose_sort(most_merged + 1, radix_width_past_most_merged + 1).kind == Sort_kind::merge &&
+               choose_sort(5125, 64).kind == Sort_kind::radix && choose_sort(5124, 64).kind == Sort_kind::merge;
     }(),
-    "past most_merged tasks, the radix sort is chosen at any width");
+    "past most_merged tasks, the costs alone choose the radix sort up to radix_width_past_most_merged bits");
 
 // Places each task of from[0, count) in to[] by its rank: how many tasks go
 // before it, those of smaller keys and those of equal keys earlier. Stable,

@@ -4,6 +4,7 @@
 // Private to the two and their tests. The static_asserts below hold its
 // sizes to the huge page and to the reader's room.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,14 @@ inline constexpr int band_bits = 9;
 inline constexpr int part_bits = 5;
 using Band_spans = Spans<band_bits>;
 using Part_spans = Spans<band_bits + part_bits>;
+// A part of more than most_merged tasks comes of a count of more tasks,
+// which cuts the range into so many parts that none is wider than this, and
+// there the costs choose the radix sort whatever the room for copies
+// (radix_sort.h).
+inline constexpr int widest_part_past_most_merged =
+    64 - static_cast<int>(std::bit_width(std::uint32_t{most_merged + 1} >> band_tasks_bits)) - part_bits;
+static_assert(widest_part_past_most_merged <= radix_width_past_most_merged,
+              "the room for copies decides the sort of no part the count makes");
 
 // What a band holds, what its tasks would do to the level were they all
 // taken, and whether the count looks into it. The sum of the rewards'
@@ -48,7 +57,7 @@ struct Task_storage {
     std::uint32_t part_counters[Part_spans::max_count];
     // The tasks of a part sorted by rank or merged, copied together, and the
     // sort's second array after them: sort_part copies at most most_merged.
-    Entry copies[count_room];
+    Entry copies[room_for_copies];
     // The second array of the places of a part sorted by digits: past the
     // first huge page, touched only by a part that large.
     std::uint32_t spare_places[max_tasks];
@@ -69,7 +78,7 @@ inline constexpr std::uint32_t (&part_size)[Part_spans::max_count] = task_storag
 // Where the gather writes the next place of each part looked into, from the
 // start of its share: once the gather is done, where its share ends.
 inline constexpr std::uint32_t (&share_end)[Part_spans::max_count] = task_storage.value.part_counters;
-inline constexpr Entry (&copies)[count_room] = task_storage.value.copies;
+inline constexpr Entry (&copies)[room_for_copies] = task_storage.value.copies;
 inline constexpr std::uint32_t (&spare_places)[max_tasks] = task_storage.value.spare_places;
 
 inline std::int64_t add_wrapping(std::int64_t level, std::int64_t reward)

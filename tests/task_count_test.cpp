@@ -106,7 +106,7 @@ TEST(TaskCount, BandTakenWholeAtItsEdges)
 TEST(TaskCount, LargestCopiedPart)
 {
     const count_edges::Edge part = count_edges::largest_copied_part();
-    expect_run({part.what, count_edges::text_of(part), 0, "2151\r\n", ""});
+    expect_run({part.what, count_edges::text_of(part), 0, "2201\r\n", ""});
 }
 
 TEST(TaskCount, MissingInputFile)

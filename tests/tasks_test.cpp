@@ -328,36 +328,33 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
                 << pattern.name << ", " << c.count << " tasks, keys " << c.width << " bits wide";
             ++checked;
         }
-    // 1,192 cases, as the costs of choose_sort and most_merged = 4096 make
-    // them (121 counts, each with 2 to 17 widths), of 7 patterns each: a
+    // 1,259 cases, as the costs of choose_sort and most_merged = 4096 make
+    // them (126 counts, each with 2 to 17 widths), of 7 patterns each: a
     // change of the costs changes the figure, which the line below prints
     // (lists / 7).
     static_assert(most_merged == 4096);
-    EXPECT_EQ(checked, std::size_t{1192} * 7);
+    EXPECT_EQ(checked, std::size_t{1259} * 7);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::ranks)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::merge)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::radix)], 0u);
     std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
 }
 
-// Past most_merged tasks the radix sort is chosen at every width, given the
-// count's room; by the costs alone, with no limit on the room, at every
-// width up to 60 bits, and past 4,367 tasks at every width (as radix_sort.h
-// says); and the radix sort never takes more digits than it has a case for.
-// For every count up to max_tasks.
+// Past most_merged tasks the costs alone, with no limit on the room, choose
+// the radix sort at every width up to radix_width_past_most_merged, and past
+// 5,124 tasks at every width (as radix_sort.h says), so that the room the
+// count lends for copies decides no part it makes; and the radix sort never
+// takes more digits than it has a case for. For every count up to max_tasks.
 TEST(Tasks, NoPartPastMostMergedIsCopied)
 {
     std::uint32_t checked = 0;
     for (std::uint32_t count = 1; count <= max_tasks; ++count, ++checked)
         for (int width = 0; width <= 64; ++width) {
-            const Sort_choice choice = choose_sort(count, width, count_room);
-            ASSERT_LE(choice.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
-            if (count > most_merged) {
-                ASSERT_EQ(choice.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
-                if (width <= 60 || count > 4367) {
-                    ASSERT_EQ(choose_sort(count, width).kind, Sort_kind::radix)
-                        << count << " tasks, keys " << width << " bits wide, any room";
-                }
+            ASSERT_LE(choose_sort(count, width, room_for_copies).digits, most_digits)
+                << count << " tasks, keys " << width << " bits wide";
+            if (count > most_merged && (width <= radix_width_past_most_merged || count > 5124)) {
+                ASSERT_EQ(choose_sort(count, width).kind, Sort_kind::radix)
+                    << count << " tasks, keys " << width << " bits wide";
             }
         }
     EXPECT_EQ(checked, 100000u);
@@ -508,8 +505,10 @@ TEST(Tasks, LargestCopiedPartOfTheCount)
     for (const auto& [requirement, reward] : part.tasks)
         tasks.push_back({requirement, reward});
     ASSERT_EQ(tasks.size(), count_edges::largest_copied + 1);
-    ASSERT_EQ(choose_sort(count_edges::largest_copied, count_edges::largest_copied_width).kind, Sort_kind::merge);
-    ASSERT_NE(choose_sort(count_edges::largest_copied + 1, count_edges::largest_copied_width).kind, Sort_kind::merge);
+    ASSERT_EQ(choose_sort(count_edges::largest_copied, count_edges::largest_copied_width, room_for_copies).kind,
+              Sort_kind::merge);
+    ASSERT_NE(choose_sort(count_edges::largest_copied + 1, count_edges::largest_copied_width, room_for_copies).kind,
+              Sort_kind::merge);
     const auto count = static_cast<std::int32_t>(tasks.size());
     std::copy(tasks.begin(), tasks.end(), entries + 1);
     const std::int32_t expected = plain::count_taken(part.level, sorted_like_exchange(tasks));

@@ -46,14 +46,14 @@ inline const std::vector<Edge> edges = {
     {"one reward of -2^63", 0, {{-4, 0}, {-6, INT64_MIN}, {-5, 0}}, false, 1},
 };
 
-// The largest part the count sorts as copies: 2,152 tasks cut the range
-// into 64 bands of 32 parts, and 2,151 of them lie in the first part,
+// The largest part the count sorts as copies: 2,202 tasks cut the range
+// into 64 bands of 32 parts, and 2,201 of them lie in the first part,
 // their keys spread over all of its 53 bits (the tasks' range is 64 bits
 // wide, the far task at the greatest requirement), where choose_sort merges
 // them. The file falls in requirement; the level lands on each next
-// requirement, so every one of the 2,151 is taken, and stops short of the
+// requirement, so every one of the 2,201 is taken, and stops short of the
 // far one.
-inline constexpr std::uint32_t largest_copied = 2151;
+inline constexpr std::uint32_t largest_copied = 2201;
 inline constexpr int largest_copied_width = 53;
 inline Edge largest_copied_part()
 {
