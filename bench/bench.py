@@ -307,7 +307,7 @@ PART_BITS = 9 + 5
 #   passes and of 1,025 in 9 at any width of 41 bits or more, and at 46 to
 #   50 bits leaves 2,049 tasks (no longer 2,048) to five digits of 10 bits
 #   of the radix sort: by its costs, the dearest parts a task that a range
-#   of 64 bits cut into 2^14 parts allows (about 144 instructions a task,
+#   of 64 bits cut into 2^14 parts allows (about 132 instructions a task,
 #   and 11 for the part's range).
 MERGED_PAST_A_PASS = 1025
 RADIX_PAST_THE_MERGE, RADIX_WIDTH = 2049, 50

@@ -166,16 +166,18 @@ static std::uint32_t plan_bands(std::int64_t level, const Cut& cut, std::uint32_
 // slot, so that once done it is where the part's share ends. It writes every
 // task without testing which band it is in: that test would follow the
 // file's order and be a branch mispredicted about half the time. The parts
-// of the other bands
-// (the plan marks none from the first unreached on) all write from `looked`
-// on, over each other, where nothing reads them: at most as many places as
-// the largest of them holds, so a count that looks into few tasks touches few
-// fresh pages.
-NEVER_INLINED static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked)
+// of the other bands, those taken whole and every band from `unreached`, the
+// first unreached, on, all write from `looked` on, over each other, where
+// nothing reads them: at most as many places as the largest of them holds,
+// so a count that looks into few tasks touches few fresh pages.
+NEVER_INLINED static void gather(std::uint32_t count, const Cut& cut, std::uint32_t looked, std::uint32_t unreached)
 {
-    for (std::uint32_t b = 0; b < cut.bands.count; ++b)
+    for (std::uint32_t b = 0; b < unreached; ++b)
         if (!bands[b].looked_into)
             std::fill(share_end + cut.first_part(b), share_end + cut.end_part(b), looked);
+    // The parts from the first band unreached on, in one fill.
+    const std::uint32_t rest = unreached < cut.bands.count ? cut.first_part(unreached) : cut.parts.count;
+    std::fill(share_end + rest, share_end + cut.parts.count, looked);
     // A copy, which no store to places[] or share_end[] can change: read
     // through `cut`, the least key and the shift are loaded again for every
     // task.
@@ -206,7 +208,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     std::uint32_t looked = 0;
     const std::uint32_t unreached = plan_bands(level, cut, looked);
     if (looked > 0)
-        gather(n, cut, looked);
+        gather(n, cut, looked, unreached);
 
     // The shares of the bands looked into follow one another and bands taken
     // whole have none, so `from` runs on from band to band.
