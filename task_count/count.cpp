@@ -63,8 +63,9 @@
 #include "task_storage.h"
 #include "tasks.h"
 
-// The two passes over every task are kept out of count_taken_in_order, so
-// that their loops get registers of their own: inlined there, g++ 12 loads
+// The two passes over every task are kept out of count_taken_in_order (by
+// g++ and clang; other compilers decide alone), so that their loops get
+// registers of their own: inlined there, g++ 12 loads
 // the storage's address again in each loop, an instruction a task more
 // (callgrind).
 #if defined(__GNUC__)

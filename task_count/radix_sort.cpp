@@ -14,11 +14,14 @@
 // many steps as the shorter has tasks left, so a stretch of that many takes
 // no test for the runs' ends, only its own count: two instructions a task
 // fewer. A stretch of fewer than few_left would cost more to set up than it
-// saves, so from there each step tests both ends, as a plain merge does.
-// g++ 12 makes the choice of the run a branch (cmp; jle), which misses where
-// the keys follow no pattern; a choice by a mask of the two addresses, with
-// no branch, cost 22 instructions a task where this costs about 11
-// (callgrind), and the bench counts instructions.
+// saves, so from there each step tests both ends, as a plain merge does:
+// whatever the order, a step costs no more than a plain merge's, and a
+// stretch of 8 or more steps, each 2 instructions cheaper, costs about 12
+// to set up. g++ 12 makes the choice of the run a branch (cmp; jle), which
+// misses where the keys follow no pattern; a choice by a mask of the two
+// addresses, with no branch, cost 22 instructions a task where a step
+// costs 9 in a stretch and 11 outside one (callgrind), and the bench counts
+// instructions.
 static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
 {
     constexpr std::ptrdiff_t few_left = 8;
@@ -32,7 +35,8 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
         right += take_right;
         left += !take_right;
     };
-    // Runs of fewer than few_left, as in the first pass, take no stretch.
+    // Runs of fewer than few_left, as the first merges' of runs of
+    // merge_run, take no stretch.
     if (middle >= few_left)
         for (std::ptrdiff_t stretch; (stretch = std::min(left_end - left, right_end - right)) >= few_left;)
             for (; stretch > 0; --stretch)
@@ -92,13 +96,14 @@ static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, st
     return from;
 }
 
+// Where each digit's counters start: room for the widest digit's.
+inline constexpr std::size_t digit_stride = std::size_t{1} << widest_digit;
+
 // Counts every digit of the tasks' keys in one pass: digit d's counts at
 // counters[d * digit_stride, d * digit_stride + 2^bits). With the number of
 // digits known to the compiler, the loop over them is unrolled, and each
 // digit's counters lie at an offset the compiler knows, which the count's
 // add needs no register for.
-// Where each digit's counters start: room for the widest digit's.
-inline constexpr std::size_t digit_stride = std::size_t{1} << widest_digit;
 
 template <int digits>
 static void count_digits(const Entry* all, const std::uint32_t* places, std::uint32_t count, std::uint64_t base,

@@ -20,8 +20,8 @@
 // - rank sort: 6 * n^2 + 34 * n, the copies included, whatever the order;
 // - merge sort: n * (10 * ceil(log2(n / merge_run)) + 40) + 1000, the
 //   copying included: its choice of run is a branch, so that its count
-//   depends on the keys' order, and the bound is that of the dearest
-//   order measured, where neither run of a merge ends before the other;
+//   depends on the keys' order, and the bound lies above the dearest
+//   orders measured (merge_cost tells which);
 // - LSD radix sort: n * (6 + 20 * digits) + 10 * digits * 2^bits + 1100,
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
@@ -80,13 +80,15 @@ constexpr int merge_passes(std::uint32_t count)
 
 // What each sort of sort_part costs at most, in instructions: the bounds
 // this header states, fitted over callgrind's counts of each sort alone
-// (g++ 12, -O3) on keys at random, falling, rising, in chains of powers of
-// two and in the bit-reversed order that keeps both runs of every merge
-// until their ends, at 2 to 100,000 tasks, and for the radix sort every
-// digit count up to most_digits and every digit width up to widest_digit.
-// Each bound lies at or above every count measured; the copying of the
-// tasks the rank sort sorts is added to its bound, and the merge sort's
-// first pass, which copies as it ranks, is in its own.
+// (g++ 12, -O3) at 9 to 100,000 tasks: the merge sort's on keys at random,
+// falling, rising, in chains of powers of two, in the bit-reversed order
+// that keeps both runs of every merge until their ends, and in an order
+// built against its stretches (radix_sort.cpp), in which most steps test
+// both runs' ends; the radix sort's for every digit count up to
+// most_digits and every digit width up to widest_digit. Each bound lies at
+// or above every count measured; the copying of the tasks the rank sort
+// sorts is added to its bound, and the merge sort's ranking of its runs,
+// which copies as it ranks, is in its own.
 constexpr std::uint64_t rank_cost(std::uint64_t n)
 {
     return 6 * n * n + 24 * n + copy_cost * n;

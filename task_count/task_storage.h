@@ -4,6 +4,7 @@
 // Private to the two and their tests. The static_asserts below hold its
 // sizes to the huge page and to the reader's room.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,8 @@ using Part_spans = Spans<band_bits + part_bits>;
 // there the costs choose the radix sort whatever the room for copies
 // (radix_sort.h).
 inline constexpr int widest_part_past_most_merged =
-    64 - static_cast<int>(std::bit_width(std::uint32_t{most_merged + 1} >> band_tasks_bits)) - part_bits;
+    64 - std::min(static_cast<int>(std::bit_width(std::uint32_t{most_merged + 1} >> band_tasks_bits)), band_bits) -
+    part_bits;
 static_assert(widest_part_past_most_merged <= radix_width_past_most_merged,
               "the room for copies decides the sort of no part the count makes");
 

@@ -270,6 +270,39 @@ std::vector<Edge_case> edges_of_the_choice()
 // steps over every edge case and pattern would take minutes under the
 // sanitizers, the stable sort that leaves the same order stands in.
 constexpr std::size_t exchanged_at_most = 1000;
+// The ranks 0 to count - 1 in an order built against the merge's stretches:
+// in every merge, as merge_sort pairs its runs, the first run holds the
+// least keys but seven and every other one of the fourteen greatest, so
+// that after one stretch nearly every step tests both runs' ends.
+std::vector<std::uint32_t> against_stretches(std::uint32_t count)
+{
+    std::vector<std::uint32_t> order;
+    const std::function<void(std::vector<std::uint32_t>)> place = [&](std::vector<std::uint32_t> ranks) {
+        const std::size_t size = ranks.size();
+        if (size <= merge_run) {
+            order.insert(order.end(), ranks.rbegin(), ranks.rend());
+            return;
+        }
+        std::size_t run = merge_run;
+        while (2 * run < size)
+            run *= 2;
+        std::vector<std::uint32_t> first(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(run));
+        std::vector<std::uint32_t> second(ranks.begin() + static_cast<std::ptrdiff_t>(run), ranks.end());
+        if (size - run >= 15) {
+            first.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(run - 7));
+            second.assign(ranks.begin() + static_cast<std::ptrdiff_t>(run - 7), ranks.end() - 14);
+            for (std::size_t k = 0; k < 14; ++k)
+                (k % 2 != 0 ? first : second).push_back(ranks[size - 14 + k]);
+        }
+        place(first);
+        place(second);
+    };
+    std::vector<std::uint32_t> ranks(count);
+    std::iota(ranks.begin(), ranks.end(), 0u);
+    place(ranks);
+    return order;
+}
+
 std::vector<Entry> exchange_sorted(std::vector<Entry> tasks)
 {
     if (tasks.size() <= exchanged_at_most)
@@ -310,6 +343,12 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
         {"few distinct", [&](int width, std::uint32_t,
                              std::uint32_t) { return below(width) & std::uint64_t{3} << std::max(0, width - 2); }},
         {"all but the last alike", [&](int, std::uint32_t i, std::uint32_t count) { return i + 1 == count ? 0 : top; }},
+        {"against the merge's stretches",
+         [&, order = std::vector<std::uint32_t>{}](int width, std::uint32_t i, std::uint32_t count) mutable {
+             if (order.size() != count)
+                 order = against_stretches(count);
+             return (top >> (64 - width)) / count * order[i];
+         }},
     };
     std::size_t checked = 0, kinds[3] = {};
     for (const Edge_case& c : cases)
@@ -329,32 +368,36 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
             ++checked;
         }
     // 1,259 cases, as the costs of choose_sort and most_merged = 4096 make
-    // them (126 counts, each with 2 to 17 widths), of 7 patterns each: a
+    // them (126 counts, each with 2 to 17 widths), of 8 patterns each: a
     // change of the costs changes the figure, which the line below prints
-    // (lists / 7).
+    // (lists / 8).
     static_assert(most_merged == 4096);
-    EXPECT_EQ(checked, std::size_t{1259} * 7);
+    EXPECT_EQ(checked, std::size_t{1259} * 8);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::ranks)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::merge)], 0u);
     EXPECT_GT(kinds[static_cast<int>(Sort_kind::radix)], 0u);
     std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
 }
 
-// Past most_merged tasks the costs alone, with no limit on the room, choose
-// the radix sort at every width up to radix_width_past_most_merged, and past
-// 5,124 tasks at every width (as radix_sort.h says), so that the room the
-// count lends for copies decides no part it makes; and the radix sort never
-// takes more digits than it has a case for. For every count up to max_tasks.
+// Past most_merged tasks no part is copied, given the room the count lends;
+// and the costs alone, with no limit on the room, choose the radix sort
+// there at every width up to radix_width_past_most_merged, and past 5,124
+// tasks at every width (as radix_sort.h says), so that the room decides no
+// part the count makes; and the radix sort never takes more digits than it
+// has a case for. For every count up to max_tasks.
 TEST(Tasks, NoPartPastMostMergedIsCopied)
 {
     std::uint32_t checked = 0;
     for (std::uint32_t count = 1; count <= max_tasks; ++count, ++checked)
         for (int width = 0; width <= 64; ++width) {
-            ASSERT_LE(choose_sort(count, width, room_for_copies).digits, most_digits)
-                << count << " tasks, keys " << width << " bits wide";
-            if (count > most_merged && (width <= radix_width_past_most_merged || count > 5124)) {
-                ASSERT_EQ(choose_sort(count, width).kind, Sort_kind::radix)
-                    << count << " tasks, keys " << width << " bits wide";
+            const Sort_choice lent = choose_sort(count, width, room_for_copies);
+            ASSERT_LE(lent.digits, most_digits) << count << " tasks, keys " << width << " bits wide";
+            if (count > most_merged) {
+                ASSERT_EQ(lent.kind, Sort_kind::radix) << count << " tasks, keys " << width << " bits wide";
+                if (width <= radix_width_past_most_merged || count > 5124) {
+                    ASSERT_EQ(choose_sort(count, width).kind, Sort_kind::radix)
+                        << count << " tasks, keys " << width << " bits wide, any room";
+                }
             }
         }
     EXPECT_EQ(checked, 100000u);
