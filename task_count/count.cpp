@@ -50,9 +50,9 @@
 // Cost, whatever the input: two passes over the tasks, then, for each part
 // reached, a pass over its tasks and their sort, which radix_sort.h bounds
 // whatever their keys: by its bounds, about 152 instructions a task at most
-// for any part the count makes, the pass for the part's range included. Checked against the exchange sort of
-// neighbours and the one-by-one count in tests/tasks_test.cpp;
-// docs/how-it-works.md tells why it is built so.
+// for any part the count makes, the pass for the part's range included.
+// Checked against the exchange sort of neighbours and the one-by-one count
+// in tests/tasks_test.cpp; docs/how-it-works.md tells why it is built so.
 
 #include <algorithm>
 #include <bit>
