@@ -8,7 +8,7 @@
 // - range: the keys from the least to the greatest, of all the tasks or of
 //   one part's (sort_part finds a part's); its width, the bit width of the
 //   greatest less the least.
-// - span: one of the equal stretches that the leading bits of a key's
+// - span: one of the equal intervals that the leading bits of a key's
 //   offset from the least key cut the range into (keys.h); every key of a
 //   span is below every key of the next. A span's lowest and highest keys
 //   are the least and the greatest it can hold, whether or not a task has
