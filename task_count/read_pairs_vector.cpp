@@ -11,6 +11,7 @@
 
 #include "read_pairs.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -44,6 +45,17 @@ alignas(16) static constexpr auto align_run = [] {
                 table.at[16 * first + run_end][i] =
                     static_cast<std::int8_t>(i >= 16 - (run_end - first) ? i - 16 + run_end : -128);
     return table;
+}();
+
+// The greatest value of a token's first sixteen bytes, its head, that
+// `more` digits after them (0 to 7) leave at most 2^63: past it the token's
+// value passes 2^63, whatever those digits, which the careful path reports;
+// at or below it, head * 10^more plus their value is exact in 64 bits.
+static constexpr auto greatest_head = [] {
+    std::array<std::uint64_t, 8> head{};
+    for (std::size_t more = 0; more < head.size(); ++more)
+        head[more] = (std::uint64_t{1} << 63) / number_digits::power_of_ten[more];
+    return head;
 }();
 
 // Reads the token at p, as read_number_inline does: the same values, but for
@@ -89,24 +101,20 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
         const std::uint64_t bytes = number_digits::load8(p + 16);
         const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
         // A token of 24 bytes or more ends the pairs read here: read_number
-        // reads it, on the portable path. Not needed for the right value (a
-        // longer run fails the white byte test below, and few_zeros takes
-        // the five zeros of a 24-byte one), but kept: with the run known to
-        // be at most 23 digits the compiler's code for it counts fewer
-        // instructions on every long run (docs/how-it-works.md).
+        // reads it, on the portable path. The head test below takes at most
+        // 7 digits more.
         if (more == 8)
+            return nullptr;
+        // The head test, where a test that the digits before the last 19
+        // are zeros was: it needs neither the token's bytes again nor where
+        // its digits start, which g++ 12 then kept in a register of its own,
+        // so that every token, short ones too, counts two to three
+        // instructions fewer (callgrind), and one of 20 digits fourteen.
+        if (magnitude > greatest_head[more]) [[unlikely]]
             return nullptr;
         if (more > 0)
             magnitude = magnitude * number_digits::power_of_ten[more] +
                         number_digits::join_digits(bytes, static_cast<int>(more));
-        // number_digits::long_run_fits, written out for a run of at most 23
-        // digits: the run is 16 - first + more digits long, so the digits
-        // before its last 19 are the more - 3 - first bytes from p + first;
-        // the magnitude test holds for a run of 16 to 18 digits too. Calling
-        // long_run_fits costs instructions on the 19-digit values of the full
-        // range, and naming the count apart does too (docs/how-it-works.md).
-        if (more > 3 + first && !number_digits::few_zeros(p + first, more - 3 - first)) [[unlikely]]
-            return nullptr;
         length += more;
         if (magnitude > (std::uint64_t{1} << 63) - 1 - mask)
             return nullptr;

@@ -103,7 +103,14 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
                                     // 20 digits whose value modulo 2^64 lies in range: 1, -1, 5.
                                     "18446744073709551617", "-18446744073709551617", "018446744073709551621",
                                     // 20 digits whose value wraps past 2^64 more than once.
-                                    "99999999999999999999", "-99999999999999999999"};
+                                    "99999999999999999999", "-99999999999999999999",
+                                    // One past the ends, long by leading zeros: 20 to 23 bytes.
+                                    "09223372036854775808", "-09223372036854775809", "00009223372036854775808",
+                                    "-0009223372036854775809"};
+    // The ends themselves, in the same forms.
+    for (const char* end :
+         {"09223372036854775807", "-09223372036854775808", "00009223372036854775807", "-0009223372036854775808"})
+        tokens += std::string(end) + ' ';
     // Long runs refused only by a digit that is not '0' before their last 19,
     // at each place the reader checks eight bytes at a time or fewer.
     std::vector<std::string> bad_after_zeros;
@@ -145,9 +152,9 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
             }
         }
     }
-    // 14 tokens, then 12 places of two kinds, then 5 lengths of 3 signs, each
+    // 18 tokens, then 12 places of two kinds, then 5 lengths of 3 signs, each
     // with one wrapped token and one token a place (1 to 5 places).
-    EXPECT_EQ(bad.size(), std::size_t{14 + 2 * 12 + 3 * (5 + (1 + 2 + 3 + 4 + 5))});
+    EXPECT_EQ(bad.size(), std::size_t{18 + 2 * 12 + 3 * (5 + (1 + 2 + 3 + 4 + 5))});
     EXPECT_EQ(texts, 4 * (1 + 4 * static_cast<int>(bad.size())));
 }
 
@@ -279,15 +286,31 @@ TEST(ReadNumber, FullBlockThroughTheStatedRoom)
 
 // Values at the ends of the 64-bit range and one past them, with one digit
 // more, of 20 digits whose value modulo 2^64 lies in range, and long only by
-// their leading zeros, cut by a block's end at every position: each reads as
-// it does whole. The same for the task count, read as 32 bits, in a whole run.
+// their leading zeros (at the vector path's head test: 20 to 23 bytes, one
+// at each end and one past it), cut by a block's end at every position:
+// each reads as it does whole. The same for the task count, read as 32
+// bits, in a whole run.
 TEST(ReadNumber, LimitsCutAtEveryPosition)
 {
-    const std::vector<std::string> wide = {
-        "9223372036854775807",   "-9223372036854775808",     "9223372036854775808",
-        "-9223372036854775809",  "92233720368547758070",     "-92233720368547758080",
-        "+9223372036854775807",  "09223372036854775807",     "18446744073709551617",
-        "-18446744073709551617", "000000000000000000000001", "-00000000000000000000009223372036854775808"};
+    const std::vector<std::string> wide = {"9223372036854775807",
+                                           "-9223372036854775808",
+                                           "9223372036854775808",
+                                           "-9223372036854775809",
+                                           "92233720368547758070",
+                                           "-92233720368547758080",
+                                           "+9223372036854775807",
+                                           "09223372036854775807",
+                                           "09223372036854775808",
+                                           "-09223372036854775808",
+                                           "-09223372036854775809",
+                                           "00009223372036854775807",
+                                           "00009223372036854775808",
+                                           "-0009223372036854775808",
+                                           "-0009223372036854775809",
+                                           "18446744073709551617",
+                                           "-18446744073709551617",
+                                           "000000000000000000000001",
+                                           "-00000000000000000000009223372036854775808"};
     int cuts = 0;
     for (const std::string& token : wide)
         for (std::size_t cut = 0; cut <= token.size() + 1; ++cut, ++cuts) {
