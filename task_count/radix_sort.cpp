@@ -155,8 +155,15 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
         // The counts become where each digit's tasks start.
         for (std::uint32_t v = 0, start = 0; v < size; ++v)
             start += std::exchange(next[v], start);
-        for (std::uint32_t i = 0; i < count; ++i)
-            to[next[digit(from[i])]++] = from[i];
+        // Two tasks a turn of the loop: half its tests and steps.
+        const auto move = [&](std::uint32_t place) { to[next[digit(place)]++] = place; };
+        const std::uint32_t* each = from;
+        for (const std::uint32_t* const last_pair = from + (count & ~1u); each != last_pair; each += 2) {
+            move(each[0]);
+            move(each[1]);
+        }
+        if (count % 2 != 0)
+            move(*each);
         std::swap(from, to);
     }
     return from;

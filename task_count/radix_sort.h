@@ -97,6 +97,9 @@ constexpr std::uint64_t merge_cost(std::uint64_t n)
 {
     return n * (10 * static_cast<std::uint64_t>(merge_passes(static_cast<std::uint32_t>(n))) + 40) + 1000;
 }
+// Fitted before the counting sorts came to move two tasks a turn, which
+// took about 1.5 instructions a task a digit off: above every count measured
+// since too, by about 7 % a digit on many tasks.
 constexpr std::uint64_t radix_cost(std::uint64_t n, int digits, int bits)
 {
     return n * (6 + 20 * static_cast<std::uint64_t>(digits)) + 10 * (std::uint64_t{1} << bits) * digits + 1100;
