@@ -66,7 +66,7 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
 }
 
 // The part's sort (sort_part) of the first range(0) tasks, their places in
-// file order, with the room the count lends; at most_merged tasks of 64-bit
+// file order, in the span of every key, with the room the count lends; at most_merged tasks of 64-bit
 // keys it merges them, one more it sorts by six digits: the dearest a task
 // at worst.
 void sort_a_part(benchmark::State& state)
@@ -77,7 +77,8 @@ void sort_a_part(benchmark::State& state)
         for (std::int32_t i = 0; i < count; ++i)
             order[i] = static_cast<std::uint32_t>(i + 1);
         benchmark::DoNotOptimize(
-            sort_part(entries, order, static_cast<std::uint32_t>(count), Part_room{room, spare}).kind);
+            sort_part(entries, order, static_cast<std::uint32_t>(count), Part_span{0, 64}, Part_room{room, spare})
+                .kind);
     });
 }
 BENCHMARK(sort_a_part)

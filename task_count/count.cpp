@@ -5,9 +5,8 @@
 //   in the plan, the level a band starts at were every band before it
 //   taken.
 // - key: a requirement as an unsigned 64-bit number in the same order.
-// - range: the keys from the least to the greatest, of all the tasks or of
-//   one part's (sort_part finds a part's); its width, the bit width of the
-//   greatest less the least.
+// - range: the keys from the least to the greatest of all the tasks; its
+//   width, the bit width of the greatest less the least.
 // - span: one of the equal intervals that the leading bits of a key's
 //   offset from the least key cut the range into (keys.h); every key of a
 //   span is below every key of the next. A span's lowest and highest keys
@@ -49,8 +48,9 @@
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
 // reached, a pass over its tasks and their sort, which radix_sort.h bounds
-// whatever their keys: by its bounds, about 152 instructions a task at most
-// for any part the count makes, the pass for the part's range included.
+// whatever their keys, chosen by the width of the part's span: by its
+// bounds, about 141 instructions a task at most for any part the count
+// makes.
 // Checked against the exchange sort of neighbours and the one-by-one count
 // in tests/tasks_test.cpp; docs/how-it-works.md tells why it is built so.
 
@@ -187,12 +187,14 @@ NEVER_INLINED static void gather(std::uint32_t count, const Cut& cut, std::uint3
         places[share_end[parts.of(sort_key(entries[i]))]++] = i;
 }
 
-// Sorts the tasks at places[from, end) (sort_part) and takes them while
-// the level reaches them; returns how many it took.
-static std::uint32_t take_part(std::uint32_t from, std::uint32_t end, std::int64_t& level)
+// Sorts the tasks of part p, at places[from, end) (sort_part), and takes
+// them while the level reaches them; returns how many it took.
+static std::uint32_t take_part(const Part_spans& parts, std::uint32_t p, std::uint32_t from, std::uint32_t end,
+                               std::int64_t& level)
 {
     const std::uint32_t size = end - from;
-    const Sorted_part sorted = sort_part(entries, places + from, size, Part_room{copies, spare_places});
+    const Part_span span{parts.lowest(p), static_cast<int>(std::bit_width(parts.highest(p) - parts.lowest(p)))};
+    const Sorted_part sorted = sort_part(entries, places + from, size, span, Part_room{copies, spare_places});
     if (sorted.tasks != nullptr)
         return take_sorted(sorted.tasks, size, level);
     return take_in_order(size, level,
@@ -222,7 +224,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
             continue;
         }
         for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {
-            const std::uint32_t taken_of_part = take_part(from, share_end[p], level);
+            const std::uint32_t taken_of_part = take_part(cut.parts, p, from, share_end[p], level);
             taken += taken_of_part;
             if (taken_of_part < share_end[p] - from)
                 return static_cast<std::int32_t>(taken);

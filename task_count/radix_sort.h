@@ -3,8 +3,9 @@
 // an LSD radix sort, whichever costs least at worst for the number of
 // tasks and the width of their keys (sort_part, choose_sort).
 //
-// The keys sorted differ from `base`, the least, by less than 2^width. The
-// rank sort and the merge sort sort copies of the tasks; the merge sort
+// The keys sorted lie in the part's span (Part_span): they differ from its
+// lowest key, `base`, by less than 2^width. The rank sort and the merge
+// sort sort copies of the tasks; the merge sort
 // places runs of merge_run tasks by their ranks, reading them through their
 // places, then merges each run with the next, from one array into the
 // other, until one run holds them all.
@@ -25,15 +26,17 @@
 // - LSD radix sort: n * (6 + 20 * digits) + 10 * digits * 2^bits + 1100,
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
-// sort_part adds a pass of about 11 instructions a task for the keys'
-// range, for more than always_ranked tasks. choose_sort picks the least of
-// the three bounds that the room lent allows, so no task costs more than
-// about 157 instructions by them, plus that pass: the dearest are 4,097
-// tasks of keys 61 to 64 bits wide, too many for the count's room for
+// choose_sort picks the least of the three bounds that the room lent
+// allows, for the width of the part's span, which its caller knows, so
+// that no pass over the tasks need find their own range first: no task
+// costs more than about 157 instructions by them; the dearest are 4,097
+// tasks in a span 61 to 64 bits wide, too many for the count's room for
 // copies, sorted by six digits of the radix sort. The count gives so many
 // tasks a part at most 52 bits wide (task_storage.h), and no part it makes
 // costs more than about 141 a task: 2,049 tasks of 51 to 53 bits, merged.
-// Many tasks in a narrow range cost far less. Equal keys keep their order,
+// Many tasks in a narrow span cost far less, and a digit that is the same
+// in every task, as where the tasks fill only a narrow stretch of their
+// span, is counted but not sorted by. Equal keys keep their order,
 // as the exchange sort of neighbours leaves them; sort_part is checked
 // against that exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
 
@@ -230,6 +233,13 @@ struct Part_room {
     std::uint32_t* spare_places;
 };
 
+// The keys a part's tasks can have: from `lowest`, less than 2^width above
+// it, as the count's cut into parts gives them (keys.h).
+struct Part_span {
+    std::uint64_t lowest;
+    int width;
+};
+
 // A part sorted: the sort chosen (for the tests; which of the two pointers
 // is null already tells the walk where the order is), and its tasks in
 // order, as copies (`tasks`) or as places in the tasks (`places`).
@@ -239,18 +249,20 @@ struct Sorted_part {
     const std::uint32_t* places;
 };
 
-// Sorts the tasks all[places[0, count)] stably by key, by the sort that
-// choose_sort chooses for their number and the width of their keys' range
-// (found in a pass of its own, for more than always_ranked tasks): by rank
-// or merged as copies in room.copies, or by digits through their places, in
-// places[] and room.spare_places. A part of a few tasks, as most are, is
-// sorted here, inline; a longer one in radix_sort.cpp, so that a part of a
-// few pays nothing for the frames of the other sorts.
-Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room);
-inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_room room)
+// Sorts the tasks all[places[0, count)], whose keys lie in `span`, stably
+// by key, by the sort that choose_sort chooses for their number and the
+// span's width: by rank or merged as copies in room.copies, or by digits of
+// their keys' offsets from span.lowest, through their places, in places[]
+// and room.spare_places. A part of a few tasks, as most are, is sorted
+// here, inline; a longer one in radix_sort.cpp, so that a part of a few
+// pays nothing for the frames of the other sorts.
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_span span,
+                             Part_room room);
+inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_span span,
+                             Part_room room)
 {
     if (count > always_ranked || 2 * std::size_t{count} > room.copies.size())
-        return sort_longer_part(all, places, count, room);
+        return sort_longer_part(all, places, count, span, room);
     Entry* const copies = room.copies.data();
     for (std::uint32_t i = 0; i < count; ++i)
         copies[i] = all[places[i]];

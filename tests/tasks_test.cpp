@@ -53,21 +53,32 @@ struct Sorted_as_part {
     Sort_kind kind;
 };
 
-// Sorts the tasks as a part whose places are in file order, with `room`
-// copies of room (by default as many as the count lends for one of their
-// number), each array exactly as long as lent, so that ASan sees a write
-// past one.
-Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room)
+// Sorts the tasks as a part whose places are in file order, in `span` (by
+// default their keys' own range), with `room` copies of room (by default as
+// many as the count lends for one of their number), each array exactly as
+// long as lent, so that ASan sees a write past one.
+Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room, Part_span span)
 {
     const auto count = static_cast<std::uint32_t>(tasks.size());
     std::vector<std::uint32_t> order(count), spare(count);
     std::iota(order.begin(), order.end(), 0u);
     std::vector<Entry> copies(room);
-    const Sorted_part sorted = sort_part(tasks.data(), order.data(), count, Part_room{copies, spare.data()});
+    const Sorted_part sorted = sort_part(tasks.data(), order.data(), count, span, Part_room{copies, spare.data()});
     Sorted_as_part out{{}, sorted.kind};
     for (std::uint32_t i = 0; i < count; ++i)
         out.tasks.push_back(sorted.tasks != nullptr ? sorted.tasks[i] : tasks[sorted.places[i]]);
     return out;
+}
+
+Part_span own_range(const std::vector<Entry>& tasks)
+{
+    const Key_range keys = key_range_of(tasks);
+    return {keys.low, keys.width()};
+}
+
+Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room)
+{
+    return sorted_as_part(tasks, room, own_range(tasks));
 }
 
 Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks)
@@ -401,6 +412,39 @@ TEST(Tasks, NoPartPastMostMergedIsCopied)
             }
         }
     EXPECT_EQ(checked, 100000u);
+}
+
+// A part whose keys fill only a stretch of its span, as most of the
+// count's do: the sort is chosen by the span's width, the digits the same in
+// every task are not sorted by, and the order is the exchange sort's. At
+// counts where each sort is chosen, keys at random within 0, 10 and 40 bits,
+// at the foot and at the top of spans one bit wider, 50 and 64 bits wide.
+TEST(Tasks, PartNarrowerThanItsSpan)
+{
+    std::mt19937_64 rng(53);
+    const auto most_of = [](int width) { return width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1; };
+    int checked = 0;
+    for (const std::uint32_t count : {9u, 100u, 2049u, 5000u})
+        for (const int keys_width : {0, 10, 40})
+            for (const int span_width : {keys_width + 1, 50, 64})
+                for (const bool at_top : {false, true}) {
+                    const std::uint64_t span_most = most_of(span_width);
+                    const std::uint64_t lowest = span_width == 64 ? 0 : rng() % (~std::uint64_t{0} - span_most);
+                    const std::uint64_t keys_most = keys_width == 0 ? 0 : most_of(keys_width);
+                    const std::uint64_t foot = lowest + (at_top ? span_most - keys_most : 0);
+                    std::vector<Entry> tasks(count);
+                    for (std::uint32_t i = 0; i < count; ++i)
+                        tasks[i] = {requirement_of_key(foot + (rng() & keys_most)), static_cast<std::int64_t>(i)};
+                    const std::string what = std::to_string(count) + " tasks within " + std::to_string(keys_width) +
+                                             " bits of a span of " + std::to_string(span_width) +
+                                             (at_top ? ", at its top" : ", at its foot");
+                    const Sorted_as_part sorted =
+                        sorted_as_part(tasks, 2 * std::min<std::size_t>(count, most_merged), {lowest, span_width});
+                    ASSERT_EQ(sorted.kind, choice_with_room(count, span_width).kind) << what;
+                    ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "") << what;
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 4 * 3 * 3 * 2);
 }
 
 // The largest parts sorted as copies, with the room the count lends: most_merged
