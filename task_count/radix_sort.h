@@ -167,6 +167,17 @@ static_assert(
     }(),
     "past most_merged tasks, the costs alone choose the radix sort up to radix_width_past_most_merged bits");
 
+// The loops of rank_sort_of, unrolled up to always_ranked turns (by g++ and
+// clang; other compilers decide alone): with the count known, g++ 12 left
+// those of 6 and 8 tasks rolled, 215 and 383 instructions where unrolled
+// they take 139 and 245 (callgrind), and a part of a few tasks is the
+// commonest part.
+#if defined(__GNUC__)
+#define RANK_LOOP_UNROLLED _Pragma("GCC unroll 8")
+#else
+#define RANK_LOOP_UNROLLED
+#endif
+
 // Places each task of from[0, count) in to[] by its rank: how many tasks go
 // before it, those of smaller keys and those of equal keys earlier. Stable,
 // and without a branch that the keys decide, so that a few tasks in any
@@ -179,15 +190,18 @@ template <std::uint32_t fixed> void rank_sort_of(const Entry* from, Entry* to, s
 {
     const std::uint32_t n = fixed != 0 ? fixed : count;
     std::uint32_t i = 0;
+    RANK_LOOP_UNROLLED
     for (; i + 1 < n; i += 2) {
         const std::int64_t first = from[i].requirement, second = from[i + 1].requirement;
         std::uint32_t first_rank = second < first;
         std::uint32_t second_rank = 1 - first_rank;
+        RANK_LOOP_UNROLLED
         for (std::uint32_t j = 0; j < i; ++j) {
             const std::int64_t key = from[j].requirement;
             first_rank += key <= first;
             second_rank += key <= second;
         }
+        RANK_LOOP_UNROLLED
         for (std::uint32_t j = i + 2; j < n; ++j) {
             const std::int64_t key = from[j].requirement;
             first_rank += key < first;
@@ -200,6 +214,7 @@ template <std::uint32_t fixed> void rank_sort_of(const Entry* from, Entry* to, s
         // The last of an odd count: every other task stands before it.
         const std::int64_t last = from[i].requirement;
         std::uint32_t rank = 0;
+        RANK_LOOP_UNROLLED
         for (std::uint32_t j = 0; j < i; ++j)
             rank += from[j].requirement <= last;
         to[rank] = from[i];
@@ -222,7 +237,7 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
     default: rank_sort_of<0>(from, to, count); return;
     }
 }
-static_assert(always_ranked == 8, "rank_sort knows every count up to always_ranked");
+static_assert(always_ranked == 8, "rank_sort knows every count up to always_ranked, which RANK_LOOP_UNROLLED unrolls");
 
 // Where a part is sorted: copies of its tasks sorted by rank or merged, and
 // the sort's second array after them (the count lends room for
