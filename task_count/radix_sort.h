@@ -167,13 +167,25 @@ static_assert(
     }(),
     "past most_merged tasks, the costs alone choose the radix sort up to radix_width_past_most_merged bits");
 
-// The loops of rank_sort_of, unrolled up to always_ranked turns (by g++ and
-// clang; other compilers decide alone): with the count known, g++ 12 left
-// those of 6 and 8 tasks rolled, 215 and 383 instructions where unrolled
-// they take 139 and 245 (callgrind), and a part of a few tasks is the
-// commonest part.
+// The most tasks choose_sort sorts by rank: past them the merge's bound is
+// below the rank sort's, and the gap grows with their number.
+inline constexpr std::uint32_t most_ranked = 15;
+static_assert(
+    [] {
+        for (std::uint32_t count = most_ranked + 1; count <= most_merged; ++count)
+            if (rank_cost(count) <= merge_cost(count))
+                return false;
+        return rank_cost(most_ranked) < merge_cost(most_ranked);
+    }(),
+    "the rank sort is chosen for at most most_ranked tasks");
+
+// The loops of rank_sort_of, unrolled up to 16 turns (by g++ and clang;
+// other compilers decide alone), so that with the count known they unroll
+// whole: g++ 12 left those of 6 to 15 tasks rolled, 215 instructions for 6,
+// 383 for 8 and 1,502 for 15, where unrolled they take 144, 251 and 909
+// (callgrind), and a part of a few tasks is the commonest part.
 #if defined(__GNUC__)
-#define RANK_LOOP_UNROLLED _Pragma("GCC unroll 8")
+#define RANK_LOOP_UNROLLED _Pragma("GCC unroll 16")
 #else
 #define RANK_LOOP_UNROLLED
 #endif
@@ -221,7 +233,7 @@ template <std::uint32_t fixed> void rank_sort_of(const Entry* from, Entry* to, s
     }
 }
 
-// rank_sort_of with the count known to the compiler up to always_ranked.
+// rank_sort_of with the count known to the compiler up to most_ranked.
 inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
 {
     switch (count) {
@@ -234,10 +246,18 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
     case 6: rank_sort_of<6>(from, to, count); return;
     case 7: rank_sort_of<7>(from, to, count); return;
     case 8: rank_sort_of<8>(from, to, count); return;
+    case 9: rank_sort_of<9>(from, to, count); return;
+    case 10: rank_sort_of<10>(from, to, count); return;
+    case 11: rank_sort_of<11>(from, to, count); return;
+    case 12: rank_sort_of<12>(from, to, count); return;
+    case 13: rank_sort_of<13>(from, to, count); return;
+    case 14: rank_sort_of<14>(from, to, count); return;
+    case 15: rank_sort_of<15>(from, to, count); return;
     default: rank_sort_of<0>(from, to, count); return;
     }
 }
-static_assert(always_ranked == 8, "rank_sort knows every count up to always_ranked, which RANK_LOOP_UNROLLED unrolls");
+static_assert(most_ranked == 15 && always_ranked <= most_ranked,
+              "rank_sort knows every count up to most_ranked, fewer than the 16 turns RANK_LOOP_UNROLLED unrolls");
 
 // Where a part is sorted: copies of its tasks sorted by rank or merged, and
 // the sort's second array after them (the count lends room for
