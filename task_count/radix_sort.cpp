@@ -55,14 +55,19 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
 template <std::uint32_t n> static void rank_through_places(const Entry* all, const std::uint32_t* places, Entry* to)
 {
     std::int64_t key[n];
-    std::uint32_t rank[n] = {};
-    for (std::uint32_t i = 0; i < n; ++i)
+    std::uint32_t rank[n];
+    for (std::uint32_t i = 0; i < n; ++i) {
         key[i] = all[places[i]].requirement;
+        // As if every earlier task went before it; a pair where the later
+        // goes first moves one rank up and the other down, from one
+        // comparison (g++ 12 compared twice for a rank counted up from 0).
+        rank[i] = i;
+    }
     for (std::uint32_t i = 0; i < n; ++i)
         for (std::uint32_t j = i + 1; j < n; ++j) {
-            const bool later_first = key[j] < key[i];
+            const std::uint32_t later_first = key[j] < key[i];
             rank[i] += later_first;
-            rank[j] += !later_first;
+            rank[j] -= later_first;
         }
     for (std::uint32_t i = 0; i < n; ++i)
         to[rank[i]] = all[places[i]];
