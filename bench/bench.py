@@ -303,12 +303,12 @@ def enemies_repeated(rng, pairs=198 * 198):
 # - the count cuts the range of 100,000 tasks' requirements into 2^(9 + 5)
 #   parts (band_bits + part_bits: a part of a range of 64 bits spans 2^50);
 PART_BITS = 9 + 5
-# - choose_sort (radix_sort.h) merges copies of up to 1,024 tasks in 8
-#   passes and of 1,025 in 9 at any width of 41 bits or more, and at 46 to
-#   50 bits leaves 2,049 tasks (no longer 2,048) to five digits of 10 bits
-#   of the radix sort: by its costs, the dearest parts a task that a range
-#   of 64 bits cut into 2^14 parts allows (about 132 instructions a task,
-#   and 11 for the part's range).
+# - choose_sort (radix_sort.h), by the width of a part's span (50 bits
+#   here), merges copies of up to 1,024 tasks in 8 passes and of 1,025 in 9
+#   at any width of 41 bits or more, and at 46 to 50 bits leaves 2,049 tasks
+#   (no longer 2,048) to five digits of 10 bits of the radix sort: by its
+#   costs, the dearest parts a task that a range of 64 bits cut into 2^14
+#   parts allows (about 132 instructions a task).
 MERGED_PAST_A_PASS = 1025
 RADIX_PAST_THE_MERGE, RADIX_WIDTH = 2049, 50
 
