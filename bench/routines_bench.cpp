@@ -66,7 +66,8 @@ template <class Routine> void on_fresh_tasks(benchmark::State& state, Routine ro
 }
 
 // The part's sort (sort_part) of the first range(0) tasks, their places in
-// file order, in the span of every key, with the room the count lends; at most_merged tasks of 64-bit
+// file order, in the span from their least key to their greatest, found by
+// a pass of its own, with the room the count lends; at most_merged tasks of 64-bit
 // keys it merges them, one more it sorts by six digits: the dearest a task
 // at worst.
 void sort_a_part(benchmark::State& state)
@@ -74,11 +75,14 @@ void sort_a_part(benchmark::State& state)
     static std::uint32_t order[max_tasks], spare[max_tasks];
     static Entry room[2 * most_merged];
     on_fresh_tasks(state, [](std::int32_t count) {
-        for (std::int32_t i = 0; i < count; ++i)
+        Key_range keys;
+        for (std::int32_t i = 0; i < count; ++i) {
             order[i] = static_cast<std::uint32_t>(i + 1);
-        benchmark::DoNotOptimize(
-            sort_part(entries, order, static_cast<std::uint32_t>(count), Part_span{0, 64}, Part_room{room, spare})
-                .kind);
+            keys.add(sort_key(entries[i + 1]));
+        }
+        benchmark::DoNotOptimize(sort_part(entries, order, static_cast<std::uint32_t>(count),
+                                           Part_span{keys.low, keys.width()}, Part_room{room, spare})
+                                     .kind);
     });
 }
 BENCHMARK(sort_a_part)

@@ -20,8 +20,9 @@
 // - share: the slots of places[] that the gather fills with the places of
 //   one part's tasks; the shares of the parts looked into lie one after
 //   another, in band order.
-// - digit: a few bits of a key's offset from the least key sorted, what one
-//   counting sort of the radix sort orders by (radix_sort.h).
+// - digit: a few bits of a key's offset from the lowest key of its part's
+//   span, what one counting sort of the radix sort orders by
+//   (radix_sort.h).
 // - unreached: a band whose span's lowest key lies above the level it
 //   starts at; the count ends there.
 // - taken whole: a band that no order of its tasks could stop, since the
@@ -47,10 +48,9 @@
 //    or by their places) and taken one by one, until one is out of reach.
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
-// reached, a pass over its tasks and their sort, which radix_sort.h bounds
-// whatever their keys, chosen by the width of the part's span: by its
-// bounds, about 141 instructions a task at most for any part the count
-// makes.
+// reached, its sort, chosen by the width of the part's span, which
+// radix_sort.h bounds whatever their keys (about 141 instructions a task at
+// most for any part the count makes), and the taking of its tasks.
 // Checked against the exchange sort of neighbours and the one-by-one count
 // in tests/tasks_test.cpp; docs/how-it-works.md tells why it is built so.
 

@@ -28,15 +28,16 @@
 //   its count depends on the keys only through the digits it skips.
 // choose_sort picks the least of the three bounds that the room lent
 // allows, for the width of the part's span, which its caller knows, so
-// that no pass over the tasks need find their own range first: no task
+// that no pass over the tasks need find the least and the greatest of their
+// keys first: no task
 // costs more than about 157 instructions by them; the dearest are 4,097
 // tasks in a span 61 to 64 bits wide, too many for the count's room for
 // copies, sorted by six digits of the radix sort. The count gives so many
 // tasks a part at most 52 bits wide (task_storage.h), and no part it makes
 // costs more than about 141 a task: 2,049 tasks of 51 to 53 bits, merged.
 // Many tasks in a narrow span cost far less, and a digit that is the same
-// in every task, as where the tasks fill only a narrow stretch of their
-// span, is counted but not sorted by. Equal keys keep their order,
+// in every task, as where the keys lie close together within their span,
+// is counted but not sorted by. Equal keys keep their order,
 // as the exchange sort of neighbours leaves them; sort_part is checked
 // against that exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
 
@@ -181,9 +182,10 @@ static_assert(
 
 // The loops of rank_sort_of, unrolled up to 16 turns (by g++ and clang;
 // other compilers decide alone), so that with the count known they unroll
-// whole: g++ 12 left those of 6 to 15 tasks rolled, 215 instructions for 6,
-// 383 for 8 and 1,502 for 15, where unrolled they take 144, 251 and 909
-// (callgrind), and a part of a few tasks is the commonest part.
+// whole: 144 instructions for 6 tasks, 251 for 8 and 909 for 15, where g++
+// 12 left the loops for 6 and 8 rolled (215 and 383) and those for any
+// count took 1,502 for 15 (callgrind); a part of a few tasks is the
+// commonest part.
 #if defined(__GNUC__)
 #define RANK_LOOP_UNROLLED _Pragma("GCC unroll 16")
 #else

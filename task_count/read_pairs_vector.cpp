@@ -47,10 +47,11 @@ alignas(16) static constexpr auto align_run = [] {
     return table;
 }();
 
-// The greatest value of a token's first sixteen bytes, its head, that
-// `more` digits after them (0 to 7) leave at most 2^63: past it the token's
-// value passes 2^63, whatever those digits, which the careful path reports;
-// at or below it, head * 10^more plus their value is exact in 64 bits.
+// The greatest value of a token's first sixteen bytes, its head, whose
+// product with 10^more is at most 2^63, for `more` digits after them (0 to
+// 7): past it the token's value passes 2^63, whatever those digits, which
+// the careful path reports; at or below it, head * 10^more plus their value
+// is exact in 64 bits, and the range test after it decides.
 static constexpr auto greatest_head = [] {
     std::array<std::uint64_t, 8> head{};
     for (std::size_t more = 0; more < head.size(); ++more)

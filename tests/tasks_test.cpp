@@ -54,7 +54,7 @@ struct Sorted_as_part {
 };
 
 // Sorts the tasks as a part whose places are in file order, in `span` (by
-// default their keys' own range), with `room` copies of room (by default as
+// default the span from their least key to their greatest), with `room` copies of room (by default as
 // many as the count lends for one of their number), each array exactly as
 // long as lent, so that ASan sees a write past one.
 Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room, Part_span span)
@@ -70,7 +70,7 @@ Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room,
     return out;
 }
 
-Part_span own_range(const std::vector<Entry>& tasks)
+Part_span span_of_keys(const std::vector<Entry>& tasks)
 {
     const Key_range keys = key_range_of(tasks);
     return {keys.low, keys.width()};
@@ -78,7 +78,7 @@ Part_span own_range(const std::vector<Entry>& tasks)
 
 Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room)
 {
-    return sorted_as_part(tasks, room, own_range(tasks));
+    return sorted_as_part(tasks, room, span_of_keys(tasks));
 }
 
 Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks)
@@ -414,11 +414,12 @@ TEST(Tasks, NoPartPastMostMergedIsCopied)
     EXPECT_EQ(checked, 100000u);
 }
 
-// A part whose keys fill only a stretch of its span, as most of the
+// A part whose keys lie close together within its span, as most of the
 // count's do: the sort is chosen by the span's width, the digits the same in
 // every task are not sorted by, and the order is the exchange sort's. At
 // counts where each sort is chosen, keys at random within 0, 10 and 40 bits,
-// at the foot and at the top of spans one bit wider, 50 and 64 bits wide.
+// at the foot and at the top of spans as wide, one bit wider, 50 and 64
+// bits wide.
 TEST(Tasks, PartNarrowerThanItsSpan)
 {
     std::mt19937_64 rng(53);
@@ -426,7 +427,7 @@ TEST(Tasks, PartNarrowerThanItsSpan)
     int checked = 0;
     for (const std::uint32_t count : {9u, 100u, 2049u, 5000u})
         for (const int keys_width : {0, 10, 40})
-            for (const int span_width : {keys_width + 1, 50, 64})
+            for (const int span_width : {keys_width, keys_width + 1, 50, 64})
                 for (const bool at_top : {false, true}) {
                     const std::uint64_t span_most = most_of(span_width);
                     const std::uint64_t lowest = span_width == 64 ? 0 : rng() % (~std::uint64_t{0} - span_most);
@@ -444,7 +445,7 @@ TEST(Tasks, PartNarrowerThanItsSpan)
                     ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "") << what;
                     ++checked;
                 }
-    EXPECT_EQ(checked, 4 * 3 * 3 * 2);
+    EXPECT_EQ(checked, 4 * 3 * 4 * 2);
 }
 
 // The largest parts sorted as copies, with the room the count lends: most_merged
