@@ -5,10 +5,10 @@
 //
 // The keys sorted lie in the part's span (Part_span): they differ from its
 // lowest key, `base`, by less than 2^width. The rank sort and the merge
-// sort sort copies of the tasks; the merge sort
-// places runs of merge_run tasks by their ranks, reading them through their
-// places, then merges each run with the next, from one array into the
-// other, until one run holds them all.
+// sort sort copies of the tasks; the merge sort places runs of merge_run
+// tasks by their ranks, reading them through their places, then merges
+// each run with the next, from one array into the other, until one run
+// holds them all.
 // The LSD radix sort sorts the tasks' places, reading each key through its
 // place: it cuts a key's offset from base into digits, lowest first, and
 // runs one counting sort a digit, from one array into the other; one pass
@@ -27,19 +27,19 @@
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
 // choose_sort picks the least of the three bounds that the room lent
-// allows, for the width of the part's span, which its caller knows, so
-// that no pass over the tasks need find the least and the greatest of their
-// keys first: no task
-// costs more than about 157 instructions by them; the dearest are 4,097
-// tasks in a span 61 to 64 bits wide, too many for the count's room for
-// copies, sorted by six digits of the radix sort. The count gives so many
-// tasks a part at most 52 bits wide (task_storage.h), and no part it makes
-// costs more than about 141 a task: 2,049 tasks of 51 to 53 bits, merged.
-// Many tasks in a narrow span cost far less, and a digit that is the same
-// in every task, as where the keys lie close together within their span,
-// is counted but not sorted by. Equal keys keep their order,
-// as the exchange sort of neighbours leaves them; sort_part is checked
-// against that exchange sort (plain::exchange_sort) in tests/tasks_test.cpp.
+// allows, for the width of the part's span, which its caller knows, so that
+// no pass over the tasks need find the least and the greatest of their
+// keys first: no task costs more than about 157 instructions by them; the
+// dearest are 4,097 tasks in a span 61 to 64 bits wide, too many for the
+// count's room for copies, sorted by six digits of the radix sort. The
+// count gives so many tasks a part at most 52 bits wide (task_storage.h),
+// and no part it makes costs more than about 141 a task: 2,049 tasks of 51
+// to 53 bits, merged. Many tasks in a narrow span cost far less, and a
+// digit that is the same in every task, as where the keys lie close
+// together within their span, is counted but not sorted by. Equal keys
+// keep their order, as the exchange sort of neighbours leaves them;
+// sort_part is checked against that exchange sort (plain::exchange_sort) in
+// tests/tasks_test.cpp.
 
 #include <algorithm>
 #include <bit>
