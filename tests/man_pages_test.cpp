@@ -194,8 +194,12 @@ struct Rendered_page {
 
 std::optional<Rendered_page> render(const Page& page)
 {
+    // A folder of its own: the tests run at once, each in a process of its
+    // own, and a file of one name for all had one test read what another was
+    // still writing.
+    const Work_dir dir;
     const std::optional<std::string> text =
-        rendered(MAN_PAGES_DIR + std::string(page.path), testing::TempDir() + "man_pages_rendered");
+        rendered(MAN_PAGES_DIR + std::string(page.path), (dir.path() / "rendered").string());
     if (!text.has_value())
         return std::nullopt;
     Rendered_page shown{bare_lines(*text), ""};
@@ -341,8 +345,9 @@ TEST(ManPages, PawnsPagesSayWhenTheAnswerMayHoldPart)
     if (std::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "strace is missing or cannot trace here";
     const std::string phrase = "it may hold part of an answer";
-    const std::string trace = testing::TempDir() + "man_pages_trace", errors = testing::TempDir() + "man_pages_errors",
-                      status = testing::TempDir() + "man_pages_status";
+    const Work_dir files;
+    const std::string trace = (files.path() / "trace").string(), errors = (files.path() / "errors").string(),
+                      status = (files.path() / "status").string();
     std::size_t checked = 0;
     for (const Page& page : pages) {
         if (page.program == std::string(TASK_COUNT))
