@@ -13,18 +13,18 @@
 // the first run's task first among equal keys. No run can end within as
 // many steps as the shorter has tasks left, so a stretch of that many takes
 // no test for the runs' ends, only its own count: two instructions a task
-// fewer. A stretch of fewer than few_left would cost more to set up than it
-// saves, so from there each step tests both ends, as a plain merge does:
+// fewer. A stretch of fewer than fewest_stretch costs more to set up than
+// it saves (12 took 0.4 instructions a value off the chains of 1023 against
+// 8), so from there each step tests both ends, as a plain merge does:
 // whatever the order, a step costs no more than a plain merge's, and a
-// stretch of 8 or more steps, each 2 instructions cheaper, costs about 12
-// to set up. g++ 12 makes the choice of the run a branch (cmp; jle), which
+// stretch of fewest_stretch or more steps, each 2 instructions cheaper,
+// costs about 12 to set up. g++ 12 makes the choice of the run a branch (cmp; jle), which
 // misses where the keys follow no pattern; a choice by a mask of the two
 // addresses, with no branch, cost 22 instructions a task where a step
 // costs 9 in a stretch and 11 outside one (callgrind), and the bench counts
 // instructions.
 static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
 {
-    constexpr std::ptrdiff_t few_left = 8;
     const Entry* left = from;
     const Entry* right = from + middle;
     const Entry* const left_end = right;
@@ -35,10 +35,10 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
         right += take_right;
         left += !take_right;
     };
-    // Runs of fewer than few_left, as the first merges' of runs of
-    // merge_run, take no stretch.
-    if (middle >= few_left)
-        for (std::ptrdiff_t stretch; (stretch = std::min(left_end - left, right_end - right)) >= few_left;)
+    // Runs of fewer than fewest_stretch, as those of the first two passes,
+    // take no stretch.
+    if (middle >= fewest_stretch)
+        for (std::ptrdiff_t stretch; (stretch = std::min(left_end - left, right_end - right)) >= fewest_stretch;)
             for (; stretch > 0; --stretch)
                 step();
     while (left != left_end && right != right_end)

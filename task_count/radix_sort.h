@@ -52,6 +52,8 @@
 
 inline constexpr int widest_digit = 11;
 inline constexpr std::uint32_t merge_run = 4;
+// The fewest steps a stretch of the merge takes (radix_sort.cpp).
+inline constexpr std::ptrdiff_t fewest_stretch = 12;
 // Up to this many tasks are always placed by rank, whatever their keys: a
 // merge costs more.
 inline constexpr std::uint32_t always_ranked = 2 * merge_run;

@@ -283,8 +283,9 @@ std::vector<Edge_case> edges_of_the_choice()
 constexpr std::size_t exchanged_at_most = 1000;
 // The ranks 0 to count - 1 in an order built against the merge's stretches:
 // in every merge, as merge_sort pairs its runs, the first run holds the
-// least keys but seven and every other one of the fourteen greatest, so
-// that after one stretch nearly every step tests both runs' ends.
+// least keys but fewer than a stretch takes, and every other one of twice
+// as many greatest, so that after one stretch nearly every step tests both
+// runs' ends.
 std::vector<std::uint32_t> against_stretches(std::uint32_t count)
 {
     std::vector<std::uint32_t> order;
@@ -299,11 +300,15 @@ std::vector<std::uint32_t> against_stretches(std::uint32_t count)
             run *= 2;
         std::vector<std::uint32_t> first(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(run));
         std::vector<std::uint32_t> second(ranks.begin() + static_cast<std::ptrdiff_t>(run), ranks.end());
-        if (size - run >= 15) {
-            first.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(run - 7));
-            second.assign(ranks.begin() + static_cast<std::ptrdiff_t>(run - 7), ranks.end() - 14);
-            for (std::size_t k = 0; k < 14; ++k)
-                (k % 2 != 0 ? first : second).push_back(ranks[size - 14 + k]);
+        // Fewer than a stretch left in the first run: `few` of its tasks,
+        // every other one of the 2 * few greatest.
+        constexpr auto few = static_cast<std::size_t>(fewest_stretch) - 1;
+        if (size - run > 2 * few) {
+            first.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(run - few));
+            second.assign(ranks.begin() + static_cast<std::ptrdiff_t>(run - few),
+                          ranks.end() - static_cast<std::ptrdiff_t>(2 * few));
+            for (std::size_t k = 0; k < 2 * few; ++k)
+                (k % 2 != 0 ? first : second).push_back(ranks[size - 2 * few + k]);
         }
         place(first);
         place(second);
