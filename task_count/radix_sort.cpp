@@ -13,13 +13,12 @@
 // the first run's task first among equal keys. No run can end within as
 // many steps as the shorter has tasks left, so a stretch of that many takes
 // no test for the runs' ends, only its own count: two instructions a task
-// fewer. A stretch of fewer than fewest_stretch costs more to set up than
-// it saves (12 took 0.4 instructions a value off the chains of 1023 against
-// 8), so from there each step tests both ends, as a plain merge does:
-// whatever the order, a step costs no more than a plain merge's, and a
-// stretch of fewest_stretch or more steps, each 2 instructions cheaper,
-// costs about 12 to set up. g++ 12 makes the choice of the run a branch (cmp; jle), which
-// misses where the keys follow no pattern; a choice by a mask of the two
+// fewer, for about 12 to set it up. No stretch shorter than fewest_stretch
+// is taken, as measured: on the chains of 1023, 12 counted 0.4 instructions
+// a value fewer than 8 (10 to 14 alike). Past the stretches each step
+// tests both ends, as a plain merge does, so that whatever the order a
+// step costs no more than a plain merge's. g++ 12 makes the choice of the
+// run a branch (cmp; jle), which misses where the keys follow no pattern; a choice by a mask of the two
 // addresses, with no branch, cost 22 instructions a task where a step
 // costs 9 in a stretch and 11 outside one (callgrind), and the bench counts
 // instructions.

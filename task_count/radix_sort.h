@@ -29,17 +29,17 @@
 // choose_sort picks the least of the three bounds that the room lent
 // allows, for the width of the part's span, which its caller knows, so that
 // no pass over the tasks need find the least and the greatest of their
-// keys first: no task costs more than about 157 instructions by them; the
-// dearest are 4,097 tasks in a span 61 to 64 bits wide, too many for the
-// count's room for copies, sorted by six digits of the radix sort. The
-// count gives so many tasks a part at most 52 bits wide (task_storage.h),
-// and no part it makes costs more than about 141 a task: 2,049 tasks of 51
-// to 53 bits, merged. Many tasks in a narrow span cost far less, and a
-// digit that is the same in every task, as where the keys lie close
-// together within their span, is counted but not sorted by. Equal keys
-// keep their order, as the exchange sort of neighbours leaves them;
-// sort_part is checked against that exchange sort (plain::exchange_sort) in
-// tests/tasks_test.cpp.
+// keys first: by the bounds, no task costs more than about 157
+// instructions; the dearest are 4,097 tasks in a span 61 to 64 bits wide,
+// too many for the count's room for copies, sorted by six digits of the
+// radix sort. The count gives so many tasks a part at most 52 bits wide
+// (task_storage.h), and no part it makes costs more than about 141 a task:
+// 2,049 tasks of 51 to 53 bits, merged. Many tasks in a narrow span cost
+// far less, and a digit that is the same in every task, as where the keys
+// lie close together within their span, is counted but not sorted by.
+// Equal keys keep their order, as the exchange sort of neighbours leaves
+// them; sort_part is checked against that exchange sort
+// (plain::exchange_sort) in tests/tasks_test.cpp.
 
 #include <algorithm>
 #include <bit>
@@ -89,8 +89,8 @@ constexpr int merge_passes(std::uint32_t count)
 // (g++ 12, -O3) at 9 to 100,000 tasks: the merge sort's on keys at random,
 // falling, rising, in chains of powers of two, in the bit-reversed order
 // that keeps both runs of every merge until their ends, and in an order
-// built against its stretches (radix_sort.cpp), in which most steps test
-// both runs' ends; the radix sort's for every digit count up to
+// built against its stretches (tests/tasks_test.cpp builds it), in which
+// most steps test both runs' ends; the radix sort's for every digit count up to
 // most_digits and every digit width up to widest_digit. Each bound lies at
 // or above every count measured; the copying of the tasks the rank sort
 // sorts is added to its bound, and the merge sort's ranking of its runs,

@@ -94,7 +94,8 @@ TEST(ManPages, NameTheProjectAndItsVersion)
 // where it cannot be rendered.
 std::optional<std::string> rendered(const std::string& page_path, const std::string& into)
 {
-    const std::string command = std::string(MAN_RENDERER) + " " + page_path + " > " + into + " 2> " + into + ".errors";
+    const std::string command =
+        std::string(MAN_RENDERER) + " '" + page_path + "' > '" + into + "' 2> '" + into + ".errors'";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
     std::ifstream file(into, std::ios::binary);

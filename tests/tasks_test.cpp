@@ -282,10 +282,11 @@ std::vector<Edge_case> edges_of_the_choice()
 // sanitizers, the stable sort that leaves the same order stands in.
 constexpr std::size_t exchanged_at_most = 1000;
 // The ranks 0 to count - 1 in an order built against the merge's stretches:
-// in every merge, as merge_sort pairs its runs, the first run holds the
-// least keys but fewer than a stretch takes, and every other one of twice
-// as many greatest, so that after one stretch nearly every step tests both
-// runs' ends.
+// in every merge, as merge_sort pairs its runs, whose second run holds at
+// least fewest_stretch - 1 tasks, the first run holds all the least keys
+// but fewest_stretch - 1 of them, and every other one of the
+// 2 * (fewest_stretch - 1) greatest, so that after one stretch nearly every
+// step tests both runs' ends.
 std::vector<std::uint32_t> against_stretches(std::uint32_t count)
 {
     std::vector<std::uint32_t> order;
@@ -303,7 +304,7 @@ std::vector<std::uint32_t> against_stretches(std::uint32_t count)
         // Fewer than a stretch left in the first run: `few` of its tasks,
         // every other one of the 2 * few greatest.
         constexpr auto few = static_cast<std::size_t>(fewest_stretch) - 1;
-        if (size - run > 2 * few) {
+        if (size - run >= few) {
             first.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(run - few));
             second.assign(ranks.begin() + static_cast<std::ptrdiff_t>(run - few),
                           ranks.end() - static_cast<std::ptrdiff_t>(2 * few));
