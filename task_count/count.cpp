@@ -193,7 +193,9 @@ static std::uint32_t take_part(const Part_spans& parts, std::uint32_t p, std::ui
                                std::int64_t& level)
 {
     const std::uint32_t size = end - from;
-    const Part_span span{parts.lowest(p), static_cast<int>(std::bit_width(parts.highest(p) - parts.lowest(p)))};
+    // Every part's keys lie less than 2^shift above its lowest key; the last
+    // part's may lie closer, and the bound holds for it too.
+    const Part_span span{parts.lowest(p), parts.shift};
     const Sorted_part sorted = sort_part(entries, places + from, size, span, Part_room{copies, spare_places});
     if (sorted.tasks != nullptr)
         return take_sorted(sorted.tasks, size, level);
