@@ -42,8 +42,15 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
                 step();
     while (left != left_end && right != right_end)
         step();
-    to = std::copy(left, left_end, to);
-    std::copy(right, right_end, to);
+    // What is left of one run, by a loop: std::copy called memmove, whose
+    // fixed cost on the short rests of most merges, and whose byte-at-a-time
+    // copy (rep movsb) on long ones, cost the chains of 1023 0.8
+    // instructions a value more (callgrind); the wide parts, whose rests are
+    // of middling length, count 5 more by the loop.
+    while (left != left_end)
+        *to++ = *left++;
+    while (right != right_end)
+        *to++ = *right++;
 }
 
 // Places the tasks all[places[0, n)] in to[] by rank, how many tasks go
@@ -115,8 +122,15 @@ static void count_digits(const Entry* all, const std::uint32_t* places, std::uin
 {
     const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
+    // Cleared by a loop of its own: std::fill_n called memset, whose
+    // byte-at-a-time clear (rep stosb) of a digit's 4 KiB counted 4,400
+    // instructions (callgrind) where the loop's vector stores count about
+    // 1,000.
     for (int d = 0; d < digits; ++d)
-        std::fill_n(counters + d * digit_stride, size, 0);
+        for (std::uint32_t *c = counters + d * digit_stride, *const end = c + size; c != end; c += 2) {
+            c[0] = 0;
+            c[1] = 0;
+        }
     for (std::uint32_t i = 0; i < count; ++i) {
         // Shifted by one digit at a time, by the same amount each time: a
         // shift by d digits would need an amount a digit, and g++ 12 keeps
@@ -156,9 +170,14 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
         };
         if (next[digit(from[0])] == count)
             continue;  // every task has the same digit: already in order by it
-        // The counts become where each digit's tasks start.
-        for (std::uint32_t v = 0, start = 0; v < size; ++v)
-            start += std::exchange(next[v], start);
+        // The counts become where each digit's tasks start, two counters a
+        // turn (a digit has at least one bit, so an even number of them).
+        for (std::uint32_t v = 0, start = 0; v < size; v += 2) {
+            const std::uint32_t first = next[v], second = next[v + 1];
+            next[v] = start;
+            next[v + 1] = start + first;
+            start += first + second;
+        }
         // Two tasks a turn of the loop: half its tests and steps.
         const auto move = [&](std::uint32_t place) { to[next[digit(place)]++] = place; };
         const std::uint32_t* each = from;
