@@ -194,7 +194,8 @@ static std::uint32_t take_part(const Part_spans& parts, std::uint32_t p, std::ui
 {
     const std::uint32_t size = end - from;
     // Every part's keys lie less than 2^shift above its lowest key; the last
-    // part's may lie closer, and the bound holds for it too.
+    // part's may lie closer, and the bound holds for it too, though it may
+    // then be sorted by more bits than its keys need.
     const Part_span span{parts.lowest(p), parts.shift};
     const Sorted_part sorted = sort_part(entries, places + from, size, span, Part_room{copies, spare_places});
     if (sorted.tasks != nullptr)

@@ -46,7 +46,8 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
     // fixed cost on the short rests of most merges, and whose byte-at-a-time
     // copy (rep movsb) on long ones, cost the chains of 1023 0.8
     // instructions a value more (callgrind); the wide parts, whose rests are
-    // of middling length, count 5 more by the loop.
+    // of middling length, count 5 instructions a value more by the loop.
+    // Measured again with it, the merge stays 11 % or more under its bound.
     while (left != left_end)
         *to++ = *left++;
     while (right != right_end)
@@ -122,10 +123,12 @@ static void count_digits(const Entry* all, const std::uint32_t* places, std::uin
 {
     const std::uint32_t size = std::uint32_t{1} << choice.bits;
     const std::uint64_t mask = size - 1;
-    // Cleared by a loop of its own: std::fill_n called memset, whose
-    // byte-at-a-time clear (rep stosb) of a digit's 4 KiB counted 4,400
-    // instructions (callgrind) where the loop's vector stores count about
-    // 1,000.
+    // Cleared by a loop of its own, two counters a turn (a digit has at
+    // least one bit: choose_sort takes no more digits than the width has
+    // bits, so 2^bits is even): std::fill_n called memset, whose clear of a
+    // 10-bit digit's 4 KiB by rep stosb callgrind counted as 4,400
+    // instructions, where g++ 12 makes this loop vector stores counted as
+    // about 1,000.
     for (int d = 0; d < digits; ++d)
         for (std::uint32_t *c = counters + d * digit_stride, *const end = c + size; c != end; c += 2) {
             c[0] = 0;
