@@ -13,16 +13,29 @@
 // the first run's task first among equal keys. No run can end within as
 // many steps as the shorter has tasks left, so a stretch of that many takes
 // no test for the runs' ends, only its own count: two instructions a task
-// fewer, for about 12 to set it up. No stretch shorter than fewest_stretch
-// is taken, as measured: on the chains of 1023, 12 counted 0.4 instructions
-// a value fewer than 8 (10 to 14 alike). Past the stretches each step
-// tests both ends, as a plain merge does, so that whatever the order a
-// step costs no more than a plain merge's. g++ 12 makes the choice of the
-// run a branch (cmp; jle), which misses where the keys follow no pattern; a choice by a mask of the two
-// addresses, with no branch, cost 22 instructions a task where a step
-// costs 9 in a stretch and 11 outside one (callgrind), and the bench counts
-// instructions.
-static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
+// fewer. The first stretch is as long as the shorter run, which middle and
+// end give in a few instructions, so every merge takes it, those of the
+// runs of 4 and 8 too. Each later stretch is found from where the runs
+// stand, about 12 instructions to set up, so none shorter than
+// fewest_stretch is taken, as measured: on the chains of 1023, 12 counted
+// 0.4 instructions a value fewer than 8 (10 to 14 alike). Past the
+// stretches each step tests both ends, as a plain merge does, so that
+// whatever the order a step costs no more than a plain merge's. g++ 12
+// makes the choice of the run a branch (cmp; jle), which misses where the
+// keys follow no pattern; a choice by a mask of the two addresses, with no
+// branch, cost 22 instructions a task where a step costs 9 in a stretch
+// and 11 outside one (callgrind), and the bench counts instructions.
+//
+// merge_sort calls it twice, for the whole pairs of runs and for the last,
+// and g++ 12 then keeps it out of line unless told: the call and its
+// arguments cost the chains of 1023 0.9 instructions a value (callgrind).
+// Other compilers decide alone.
+#if defined(__GNUC__)
+#define ALWAYS_INLINED [[gnu::always_inline]] inline
+#else
+#define ALWAYS_INLINED inline
+#endif
+ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
 {
     const Entry* left = from;
     const Entry* right = from + middle;
@@ -34,8 +47,10 @@ static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t en
         right += take_right;
         left += !take_right;
     };
+    for (const Entry* const stretch_end = to + std::min(middle, end - middle); to != stretch_end;)
+        step();
     // Runs of fewer than fewest_stretch, as those of the first two passes,
-    // take no stretch.
+    // take no later stretch.
     if (middle >= fewest_stretch)
         for (std::ptrdiff_t stretch; (stretch = std::min(left_end - left, right_end - right)) >= fewest_stretch;)
             for (; stretch > 0; --stretch)
@@ -99,10 +114,13 @@ static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, st
     default: break;
     }
     for (std::uint32_t run = merge_run; run < count; run *= 2) {
-        for (std::uint32_t start = 0; start < count; start += 2 * run) {
-            const std::uint32_t end = std::min(count - start, 2 * run);
-            merge_runs(from + start, std::min(run, end), end, to + start);
-        }
+        // The whole pairs, whose first stretch is the run, then the last
+        // pair, whose second run may be short or empty.
+        std::uint32_t start = 0;
+        for (; count - start > 2 * run; start += 2 * run)
+            merge_runs(from + start, run, 2 * run, to + start);
+        const std::uint32_t end = count - start;
+        merge_runs(from + start, std::min(run, end), end, to + start);
         std::swap(from, to);
     }
     return from;

@@ -30,21 +30,19 @@
 
 static_assert(sizeof(__m128i) <= widest_load, "the load of a token's sixteen bytes at the end mark");
 
-// For a token whose digits start at byte `first` (0, or 1 after a sign) and
-// end before byte `run_end`, entry 16 * first + run_end is the shuffle that
-// moves them to the last run_end - first bytes of the register and zeroes the
-// bytes before them. 16 * first + run_end is unique but for 16, which is
-// (0, 16): (1, 0) has no digit and cannot occur.
+// The shuffles that move a token's sign and digits, which end before byte
+// run_end, to the last run_end bytes of the register and zero the bytes
+// before them: the sixteen bytes from align_run[run_end]. A byte with its
+// top bit set makes a zero, and byte 16 + i moves byte i. One unaligned load
+// at an offset of run_end bytes, where a table of sixteen-byte rows needed
+// the offset multiplied. The sign's byte, where there is one, is zeroed
+// before the shuffle, so that it reads as a leading zero: one shuffle for
+// tokens with a sign and without.
 alignas(16) static constexpr auto align_run = [] {
-    struct Table {
-        std::int8_t at[33][16];
-    } table{};
-    for (int first = 0; first < 2; ++first)
-        for (int run_end = first + 1; run_end <= 16; ++run_end)
-            for (int i = 0; i < 16; ++i)
-                table.at[16 * first + run_end][i] =
-                    static_cast<std::int8_t>(i >= 16 - (run_end - first) ? i - 16 + run_end : -128);
-    return table;
+    std::array<std::int8_t, 32> window{};
+    for (int i = 0; i < 32; ++i)
+        window[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i < 16 ? -128 : i - 16);
+    return window;
 }();
 
 // The greatest value of a token's first sixteen bytes, its head, whose
@@ -84,8 +82,9 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     const auto run_end = static_cast<unsigned>(std::countr_zero(~run_bits | (1u << 16)));
     if (run_end == first)
         return nullptr;
-    const __m128i aligned =
-        _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(align_run.at[16 * first + run_end])));
+    // The byte of a sign is not a digit, so the mask of digits zeroes it.
+    const __m128i aligned = _mm_shuffle_epi8(_mm_and_si128(digits, is_digit),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(align_run.data() + run_end)));
     const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
     const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
@@ -127,11 +126,18 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     return p + 1;
 }
 
-// Skips white space, then reads the token there.
+// Skips white space, then reads the token there. A token that follows one
+// white byte, as most do, is read at once: white space at p has no digit, so
+// read_token_ssse3 does not take it, and only then is p tested for white
+// space, off the common path.
 SSSE3_CODE static inline const unsigned char* read_next_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
-    while (is_number_white(*p))
+    const unsigned char* const after = read_token_ssse3(p, value);
+    if (after != nullptr || !is_number_white(*p))
+        return after;
+    do
         ++p;
+    while (is_number_white(*p));
     return read_token_ssse3(p, value);
 }
 
