@@ -126,18 +126,11 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     return p + 1;
 }
 
-// Skips white space, then reads the token there. A token that follows one
-// white byte, as most do, is read at once: white space at p has no digit, so
-// read_token_ssse3 does not take it, and only then is p tested for white
-// space, off the common path.
+// Skips white space, then reads the token there.
 SSSE3_CODE static inline const unsigned char* read_next_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
-    const unsigned char* const after = read_token_ssse3(p, value);
-    if (after != nullptr || !is_number_white(*p))
-        return after;
-    do
+    while (is_number_white(*p))
         ++p;
-    while (is_number_white(*p));
     return read_token_ssse3(p, value);
 }
 
