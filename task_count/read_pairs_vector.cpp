@@ -45,6 +45,24 @@ alignas(16) static constexpr auto align_run = [] {
     return window;
 }();
 
+// What a token's first byte tells, in one table, so that one register holds
+// its address where three tables took three: how many bytes of sign come
+// before the digits (number_sign), the sign's mask (number_negative), and
+// what turns the bit mask of the sixteen bytes' digits into that of the
+// bytes that end the run: bits 0 to 15 flipped and bit 16 set, but bit 0
+// left clear after a sign, which counts with the run.
+struct Token_start {
+    std::uint32_t run_end_flip;
+    std::int8_t negative;
+    std::uint8_t sign;
+};
+static constexpr auto token_start = [] {
+    std::array<Token_start, 256> start{};
+    for (std::size_t c = 0; c < start.size(); ++c)
+        start[c] = {0x1ffff ^ std::uint32_t{number_sign[c]}, number_negative[c], number_sign[c]};
+    return start;
+}();
+
 // The greatest value of a token's first sixteen bytes, its head, whose
 // product with 10^more is at most 2^63, for `more` digits after them (0 to
 // 7): past it the token's value passes 2^63, whatever those digits, which
@@ -70,21 +88,29 @@ static constexpr auto greatest_head = [] {
 // zeros and all, is read here.
 SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
-    const unsigned first = number_sign[*p];
-    const std::uint64_t mask = negative_mask(*p);
-    const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-    const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
-    // The sign, where there is one, counts with the run, so that where the run
+    const Token_start& start = token_start[*p];
+    const unsigned first = start.sign;
+    const auto mask = static_cast<std::uint64_t>(std::int64_t{start.negative});
+    // Each byte plus 128 - '0', wrapping: the digits become -128 to -119 as
+    // signed bytes and every other byte is greater, so that one compare
+    // finds the digits.
+    const __m128i biased = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                        _mm_set1_epi8(static_cast<char>(128 - '0')));
+    const __m128i is_digit = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), biased);
+    // The bytes that end the run: one xor (Token_start) turns the digits'
+    // bits into them and counts a sign with the run, so that where the run
     // ends needs no shift. A run to the end of the sixteen bytes ends there:
-    // bit 16 says so, where the compiler can see that the bits are never all
-    // 0, which spares countr_zero a test.
-    const auto run_bits = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) | first;
-    const auto run_end = static_cast<unsigned>(std::countr_zero(~run_bits | (1u << 16)));
+    // bit 16 says so, set by the xor and again by the or, where the compiler
+    // can see that the bits are never all 0, which spares countr_zero a test.
+    const auto end_bits = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) ^ start.run_end_flip;
+    const auto run_end = static_cast<unsigned>(std::countr_zero(end_bits | (1u << 16)));
     if (run_end == first)
         return nullptr;
-    // The byte of a sign is not a digit, so the mask of digits zeroes it.
-    const __m128i aligned = _mm_shuffle_epi8(_mm_and_si128(digits, is_digit),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(align_run.data() + run_end)));
+    // The digits' values, and 0 in every byte that is not a digit, the sign's
+    // too.
+    const __m128i digits = _mm_and_si128(_mm_xor_si128(biased, _mm_set1_epi8(-128)), is_digit);
+    const __m128i aligned =
+        _mm_shuffle_epi8(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(align_run.data() + run_end)));
     const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
     const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
