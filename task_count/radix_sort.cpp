@@ -57,16 +57,19 @@ ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, s
                 step();
     while (left != left_end && right != right_end)
         step();
-    // What is left of one run, by a loop: std::copy called memmove, whose
-    // fixed cost on the short rests of most merges, and whose byte-at-a-time
-    // copy (rep movsb) on long ones, cost the chains of 1023 0.8
-    // instructions a value more (callgrind); the wide parts, whose rests are
-    // of middling length, count 5 instructions a value more by the loop.
-    // Measured again with it, the merge stays 11 % or more under its bound.
-    while (left != left_end)
-        *to++ = *left++;
-    while (right != right_end)
-        *to++ = *right++;
+    // One run is used up: what is left of the other, by one loop, where a
+    // loop for each run cost the chains of 1023 0.4 instructions a value
+    // more. std::copy called memmove, whose fixed cost on the short rests of
+    // most merges, and whose byte-at-a-time copy (rep movsb) on long ones,
+    // cost the chains of 1023 0.8 instructions a value more (callgrind); the
+    // wide parts, whose rests are of middling length, count 5 instructions a
+    // value more by the loop. Measured again with it, the merge stays 11 %
+    // or more under its bound.
+    const bool left_rest = left != left_end;
+    const Entry* rest = left_rest ? left : right;
+    const Entry* const rest_end = left_rest ? left_end : right_end;
+    while (rest != rest_end)
+        *to++ = *rest++;
 }
 
 // Places the tasks all[places[0, n)] in to[] by rank, how many tasks go

@@ -11,6 +11,7 @@
 
 #include "read_pairs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -26,6 +27,17 @@
 #else
 #include <intrin.h>
 #define SSSE3_CODE
+#endif
+
+// Tells the compiler what the code has made true where it cannot see it, so
+// that it drops the tests that follow from it: g++, clang and MSVC; other
+// compilers are told nothing. Never of what the input decides.
+#if defined(__GNUC__)
+#define KNOWN(condition) ((condition) ? void(0) : __builtin_unreachable())
+#elif defined(_MSC_VER)
+#define KNOWN(condition) __assume(condition)
+#else
+#define KNOWN(condition) void(0)
 #endif
 
 static_assert(sizeof(__m128i) <= widest_load, "the load of a token's sixteen bytes at the end mark");
@@ -62,6 +74,10 @@ static constexpr auto token_start = [] {
         start[c] = {0x1ffff ^ std::uint32_t{number_sign[c]}, number_negative[c], number_sign[c]};
     return start;
 }();
+
+static_assert(std::all_of(token_start.begin(), token_start.end(),
+                          [](const Token_start& start) { return start.run_end_flip >> 16 == 1; }),
+              "the bits that end a run are never all 0 (KNOWN in read_token_ssse3)");
 
 // The greatest value of a token's first sixteen bytes, its head, whose
 // product with 10^more is at most 2^63, for `more` digits after them (0 to
@@ -100,10 +116,12 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     // The bytes that end the run: one xor (Token_start) turns the digits'
     // bits into them and counts a sign with the run, so that where the run
     // ends needs no shift. A run to the end of the sixteen bytes ends there:
-    // bit 16 says so, set by the xor and again by the or, where the compiler
-    // can see that the bits are never all 0, which spares countr_zero a test.
+    // bit 16 says so, set by the xor. The compiler is told that the bits
+    // are never all 0, which spares countr_zero a test: where an or set bit
+    // 16 to show it, every token counted that instruction more.
     const auto end_bits = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) ^ start.run_end_flip;
-    const auto run_end = static_cast<unsigned>(std::countr_zero(end_bits | (1u << 16)));
+    KNOWN(end_bits != 0);
+    const auto run_end = static_cast<unsigned>(std::countr_zero(end_bits));
     if (run_end == first)
         return nullptr;
     // The digits' values, and 0 in every byte that is not a digit, the sign's
