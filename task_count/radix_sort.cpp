@@ -47,7 +47,7 @@ ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, s
         right += take_right;
         left += !take_right;
     };
-    for (const Entry* const stretch_end = to + std::min(middle, end - middle); to != stretch_end;)
+    for (std::uint32_t steps = std::min(middle, end - middle); steps > 0; --steps)
         step();
     // Runs of fewer than fewest_stretch, as those of the first two passes,
     // take no later stretch.
