@@ -110,8 +110,8 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     // Each byte plus 128 - '0', wrapping: the digits become -128 to -119 as
     // signed bytes and every other byte is greater, so that one compare
     // finds the digits.
-    const __m128i biased = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                        _mm_set1_epi8(static_cast<char>(128 - '0')));
+    const __m128i biased =
+        _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(static_cast<char>(128 - '0')));
     const __m128i is_digit = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), biased);
     // The bytes that end the run: one xor (Token_start) turns the digits'
     // bits into them and counts a sign with the run, so that where the run
