@@ -220,9 +220,21 @@ def white_runs(value):
     return "\t\v\f\r" + str(value)
 
 
+def cr_lf_lines(value):
+    """Every value in its shortest form, in a file whose lines end in CR LF
+    (reformed reads the line end from the form), so that every value after
+    a line end follows two white bytes."""
+    return str(value)
+
+
+cr_lf_lines.line_end = "\r\n"
+
+
 def reformed(text, form):
-    """The same file, line by line, with every value written in `form`."""
-    return "".join(" ".join(form(int(t)) for t in line.split()) + "\n" for line in text.splitlines())
+    """The same file, line by line, with every value written in `form`, each
+    line ended as the form says (LF unless it says otherwise)."""
+    line_end = getattr(form, "line_end", "\n")
+    return "".join(" ".join(form(int(t)) for t in line.split()) + line_end for line in text.splitlines())
 
 
 # pawn_sim's game as pawn_sim/moves.cpp plays it: after a step, a pawn walks
@@ -454,6 +466,7 @@ TASK_FORMS = [
     ("climb, whole range", "'+'", plus_signed),
     ("climb, whole range", "20 bytes", padded_to(20)),
     ("climb, whole range", "white bytes", white_runs),
+    ("climb, whole range", "CR LF", cr_lf_lines),
 ]
 PAWNS_FORMS = [("10 digits", zero_padded(10)), ("'+'", plus_signed), ("white bytes", white_runs)]
 # pawn_sim's boards built against its game; each shortest form is also
