@@ -94,7 +94,7 @@ struct Cut {
     {
     }
 
-    std::uint32_t band_of_part(std::uint32_t part) const { return part >> parts_per_band_bits; }
+    std::size_t band_of_part(std::size_t part) const { return part >> parts_per_band_bits; }
     // Band b's parts are [first_part(b), end_part(b)).
     std::uint32_t first_part(std::uint32_t b) const { return b << parts_per_band_bits; }
     std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
@@ -105,7 +105,7 @@ NEVER_INLINED static void add_up_bands(std::uint32_t count, const Cut& cut)
     std::fill_n(bands, cut.bands.count, Band{});
     std::fill_n(part_size, cut.parts.count, 0);
     for (std::uint32_t i = 1; i <= count; ++i) {
-        const std::uint32_t p = cut.parts.of(sort_key(entries[i]));
+        const std::size_t p = cut.parts.of(sort_key(entries[i]));
         ++part_size[p];
         Band& band = bands[cut.band_of_part(p)];
         const std::int64_t reward = entries[i].reward;

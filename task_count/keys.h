@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr std::uint64_t key_sign_bit = std::uint64_t{1} << 63;
@@ -66,7 +67,10 @@ template <int max_bits> struct Spans {
     {
     }
 
-    std::uint32_t of(std::uint64_t key) const { return static_cast<std::uint32_t>((key - low) >> shift); }
+    // The span's number as an index: a 64-bit one, which needs no widening
+    // where it indexes an array, one instruction a task in each pass of the
+    // count (callgrind).
+    std::size_t of(std::uint64_t key) const { return static_cast<std::size_t>((key - low) >> shift); }
 
     // The least and the greatest key span b can hold.
     std::uint64_t lowest(std::uint32_t b) const { return low + (std::uint64_t{b} << shift); }
