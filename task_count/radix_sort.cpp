@@ -35,6 +35,16 @@
 #else
 #define ALWAYS_INLINED inline
 #endif
+// The first stretch stays a loop where the compiler knows its count, as in
+// the first two passes: unrolled, g++ 12 made its steps conditional moves,
+// about 14 instructions a step where the branch takes 9, 3.2 instructions a
+// value more on the chains of 1023 (callgrind). g++ and clang; other
+// compilers decide alone.
+#if defined(__GNUC__)
+#define STEPS_NOT_UNROLLED _Pragma("GCC unroll 1")
+#else
+#define STEPS_NOT_UNROLLED
+#endif
 ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, std::uint32_t end, Entry* to)
 {
     const Entry* left = from;
@@ -47,6 +57,7 @@ ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, s
         right += take_right;
         left += !take_right;
     };
+    STEPS_NOT_UNROLLED
     for (std::uint32_t steps = std::min(middle, end - middle); steps > 0; --steps)
         step();
     // Runs of fewer than fewest_stretch, as those of the first two passes,
@@ -118,8 +129,16 @@ static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, st
     }
     for (std::uint32_t run = merge_run; run < count; run *= 2) {
         // The whole pairs, whose first stretch is the run, then the last
-        // pair, whose second run may be short or empty.
+        // pair, whose second run may be short or empty. In the first two
+        // passes the compiler knows the run, which takes 0.8 instructions a
+        // value off the chains of 1023 in the setting up of their merges.
         std::uint32_t start = 0;
+        if (run == merge_run)
+            for (; count - start > 2 * merge_run; start += 2 * merge_run)
+                merge_runs(from + start, merge_run, 2 * merge_run, to + start);
+        else if (run == 2 * merge_run)
+            for (; count - start > 4 * merge_run; start += 4 * merge_run)
+                merge_runs(from + start, 2 * merge_run, 4 * merge_run, to + start);
         for (; count - start > 2 * run; start += 2 * run)
             merge_runs(from + start, run, 2 * run, to + start);
         const std::uint32_t end = count - start;
