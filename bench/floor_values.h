@@ -1,6 +1,6 @@
 #pragma once
 // The least a reader of these input files must do, shared by the floor
-// programs: every run of digits becomes a value, eight digits at a time as
+// programs: every token's digits become a value, eight digits at a time as
 // task_count's reader takes them (the pawns reader goes a byte at a time, so
 // for the pawns programs this floor is the lower still), a '-' before it
 // makes it negative, and nothing is checked.
@@ -22,7 +22,7 @@ public:
         const unsigned char* const end = bytes + size;
         while (p < end) {
             if (static_cast<unsigned>(*p - '0') <= 9) {
-                p = number_digits::read_run(p, magnitude_);
+                p = number_digits::add_digits(p, magnitude_);
                 in_value_ = true;
                 if (p < end)
                     finish();

@@ -68,8 +68,8 @@ template <int max_bits> struct Spans {
     }
 
     // The span's number as an index: a 64-bit one, which needs no widening
-    // where it indexes an array, one instruction a task in each pass of the
-    // count (callgrind).
+    // where it indexes an array, one instruction a task in each of the
+    // count's two passes, add_up_bands and the gather (callgrind).
     std::size_t of(std::uint64_t key) const { return static_cast<std::size_t>((key - low) >> shift); }
 
     // The least and the greatest key span b can hold.

@@ -26,20 +26,21 @@
 // branch, cost 22 instructions a task where a step costs 9 in a stretch
 // and 11 outside one (callgrind), and the bench counts instructions.
 //
-// merge_sort calls it twice, for the whole pairs of runs and for the last,
-// and g++ 12 then keeps it out of line unless told: the call and its
-// arguments cost the chains of 1023 0.9 instructions a value (callgrind).
-// Other compilers decide alone.
+// merge_sort calls it four times, for the whole pairs of runs of the first
+// two passes and of the others and for the last pair of each pass, and
+// g++ 12 then keeps it out of line unless told: the call and its arguments
+// cost the chains of 1023 0.9 instructions a value (callgrind). Other
+// compilers decide alone.
 #if defined(__GNUC__)
 #define ALWAYS_INLINED [[gnu::always_inline]] inline
 #else
 #define ALWAYS_INLINED inline
 #endif
-// The first stretch stays a loop where the compiler knows its count, as in
-// the first two passes: unrolled, g++ 12 made its steps conditional moves,
-// about 14 instructions a step where the branch takes 9, 3.2 instructions a
-// value more on the chains of 1023 (callgrind). g++ and clang; other
-// compilers decide alone.
+// The first stretch of every merge stays a loop, for where the compiler
+// knows its count, as in the first two passes: unrolled, g++ 12 made its
+// steps conditional moves, about 14 instructions a step where the branch
+// takes 9, 3.2 instructions a value more on the chains of 1023
+// (callgrind). g++ and clang; other compilers decide alone.
 #if defined(__GNUC__)
 #define STEPS_NOT_UNROLLED _Pragma("GCC unroll 1")
 #else
@@ -74,8 +75,10 @@ ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, s
     // most merges, and whose byte-at-a-time copy (rep movsb) on long ones,
     // cost the chains of 1023 0.8 instructions a value more (callgrind); the
     // wide parts, whose rests are of middling length, count 5 instructions a
-    // value more by the loop. Measured again with it, the merge stays 11 %
-    // or more under its bound.
+    // value more by the loop. Measured again with the first stretch and the
+    // first two passes' known run, at 28 counts from 9 to 100,000 in six
+    // orders, against the stretches among them, the merge stays 12 % or
+    // more under its bound.
     const bool left_rest = left != left_end;
     const Entry* rest = left_rest ? left : right;
     const Entry* const rest_end = left_rest ? left_end : right_end;

@@ -23,7 +23,7 @@ static std::size_t block_size = input_block_size;
 // the widest load at that end mark: input_block_room bytes, lent by the
 // caller.
 static unsigned char* block;
-static_assert(sizeof(std::uint64_t) <= widest_load, "read_run's load at the end mark");
+static_assert(sizeof(std::uint64_t) <= widest_load, "add_digits's load at the end mark");
 static int read_error;
 
 // Where the token being read began in the block, and what of it an earlier
@@ -106,9 +106,9 @@ static bool skip_white()
     }
 }
 
-// Consumes a run of digits, across blocks, into magnitude. Returns how many
-// digits follow the leading zeros, up to 20: 19 always fit in 64 unsigned
-// bits, 20 never fit a signed value.
+// Consumes the digits at the reading position, across blocks, into
+// magnitude. Returns how many digits follow the leading zeros, up to 20: 19
+// always fit in 64 unsigned bits, 20 never fit a signed value.
 static int read_digits(std::uint64_t& magnitude)
 {
     int significant = 0;

@@ -112,7 +112,7 @@ inline constexpr std::uint64_t each_byte(std::uint64_t b)
 // How many of the eight bytes, from the first, are digits. A byte below '0'
 // borrows from the bytes after it, so only the first non-digit is exact,
 // which is the one that counts.
-inline int digit_run(std::uint64_t bytes)
+inline int leading_digits(std::uint64_t bytes)
 {
     const std::uint64_t x = bytes - each_byte('0');
     const std::uint64_t not_digit = (x | (x + each_byte(0x76))) & each_byte(0x80);
@@ -135,16 +135,16 @@ inline std::uint64_t join_digits(std::uint64_t bytes, int count)
 
 inline constexpr std::uint64_t power_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Adds the run of digits at p to magnitude, wrapping past 19 digits; returns
-// where the run ends. The run must end in a byte that is not a digit, with
+// Adds the digits at p to magnitude, wrapping past 19 digits; returns where
+// they end. They must end in a byte that is not a digit, with
 // eight bytes readable from there.
-inline const unsigned char* read_run(const unsigned char* p, std::uint64_t& magnitude)
+inline const unsigned char* add_digits(const unsigned char* p, std::uint64_t& magnitude)
 {
-    for (int run = 8; run == 8; p += run) {
+    for (int taken = 8; taken == 8; p += taken) {
         const std::uint64_t bytes = load8(p);
-        run = digit_run(bytes);
-        if (run > 0)
-            magnitude = magnitude * power_of_ten[run] + join_digits(bytes, run);
+        taken = leading_digits(bytes);
+        if (taken > 0)
+            magnitude = magnitude * power_of_ten[taken] + join_digits(bytes, taken);
     }
     return p;
 }
@@ -168,11 +168,11 @@ inline bool only_zeros(const unsigned char* p, std::size_t count)
     return few_zeros(p, count);
 }
 
-// Whether a run of `length` digits at p, 19 or more, whose value modulo 2^64
+// Whether the `length` digits at p, 19 or more, whose value modulo 2^64
 // is magnitude, fits a signed 64-bit value after a sign whose mask is `mask`
 // (0, or all ones after a '-'): all but its last 19 digits are zeros, so that
 // magnitude is exact, and it is at most 2^63 - 1, or 2^63 after a '-'.
-inline bool long_run_fits(const unsigned char* p, std::size_t length, std::uint64_t magnitude, std::uint64_t mask)
+inline bool long_digits_fit(const unsigned char* p, std::size_t length, std::uint64_t magnitude, std::uint64_t mask)
 {
     return magnitude <= (std::uint64_t{1} << 63) - 1 - mask && (length == 19 || only_zeros(p, length - 19));
 }
@@ -194,14 +194,14 @@ inline bool read_number_inline(const unsigned char*& p, std::int64_t& value)
     const std::uint64_t mask = negative_mask(*p);
     p += number_sign[*p];
     const unsigned char* const digits = p;
-    // Wraps past 19 digits: long_run_fits tells whether it did.
+    // Wraps past 19 digits: long_digits_fit tells whether it did.
     std::uint64_t magnitude = 0;
-    p = number_digits::read_run(p, magnitude);
+    p = number_digits::add_digits(p, magnitude);
     value = static_cast<std::int64_t>((magnitude ^ mask) - mask);
     // Up to 18 digits always fit 64 bits. One test on the common path, for
     // no digit and for 19 or more alike: the length less one, unsigned.
     const auto length = static_cast<std::size_t>(p - digits);
-    if (length - 1 >= 18 && (length == 0 || !number_digits::long_run_fits(digits, length, magnitude, mask)))
+    if (length - 1 >= 18 && (length == 0 || !number_digits::long_digits_fit(digits, length, magnitude, mask)))
         return false;
     const bool ends_white = is_number_white(*p);
     p += ends_white;

@@ -43,14 +43,15 @@
 static_assert(sizeof(__m128i) <= widest_load, "the load of a token's sixteen bytes at the end mark");
 
 // The shuffles that move a token's sign and digits, which end before byte
-// run_end, to the last run_end bytes of the register and zero the bytes
-// before them: the sixteen bytes from align_run[run_end]. A byte with its
-// top bit set makes a zero, and byte 16 + i moves byte i. One unaligned load
-// at an offset of run_end bytes, where a table of sixteen-byte rows needed
-// the offset multiplied. The sign's byte, where there is one, is zeroed
-// before the shuffle, so that it reads as a leading zero: one shuffle for
-// tokens with a sign and without.
-alignas(16) static constexpr auto align_run = [] {
+// digits_end, to the last digits_end bytes of the register and zero the
+// bytes before them: the sixteen entries from align_digits[digits_end]. An
+// entry with its top bit set makes a zero, and entry 16 + i takes the
+// register's byte i. One unaligned load at an offset of digits_end bytes,
+// where a table of sixteen-byte rows needed the offset multiplied; aligned
+// to 32, so that no load crosses a cache line. The sign's byte, where there
+// is one, is zeroed before the shuffle, so that it reads as a leading zero:
+// one shuffle for tokens with a sign and without.
+alignas(32) static constexpr auto align_digits = [] {
     std::array<std::int8_t, 32> window{};
     for (int i = 0; i < 32; ++i)
         window[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i < 16 ? -128 : i - 16);
@@ -59,14 +60,14 @@ alignas(16) static constexpr auto align_run = [] {
 
 // What a token's first byte tells, in one table, so that one register holds
 // its address where three tables took three: how many bytes of sign come
-// before the digits (number_sign), the sign's mask (number_negative), and
-// what turns the bit mask of the sixteen bytes' digits into that of the
-// bytes that end the run: bits 0 to 15 flipped and bit 16 set, but bit 0
-// left clear after a sign, which counts with the run.
+// before the digits, 0 or 1 (number_sign); the mask of a '-' (number_negative);
+// and what turns the bit mask of the sixteen bytes' digits into that of the
+// bytes that end the token's sign and digits: bits 1 to 15 flipped and bit
+// 16 set, and bit 0 flipped but after a sign, which counts with the digits.
 struct Token_start {
-    std::uint32_t run_end_flip;
-    std::int8_t negative;
-    std::uint8_t sign;
+    std::uint32_t digits_end_flip;
+    std::int8_t negative_mask;
+    std::uint8_t sign_length;
 };
 static constexpr auto token_start = [] {
     std::array<Token_start, 256> start{};
@@ -76,8 +77,8 @@ static constexpr auto token_start = [] {
 }();
 
 static_assert(std::all_of(token_start.begin(), token_start.end(),
-                          [](const Token_start& start) { return start.run_end_flip >> 16 == 1; }),
-              "the bits that end a run are never all 0 (KNOWN in read_token_ssse3)");
+                          [](const Token_start& start) { return start.digits_end_flip >> 16 == 1; }),
+              "the bits that end a token's digits are never all 0 (KNOWN in read_token_ssse3)");
 
 // The greatest value of a token's first sixteen bytes, its head, whose
 // product with 10^more is at most 2^63, for `more` digits after them (0 to
@@ -96,39 +97,41 @@ static constexpr auto greatest_head = [] {
 // reading stands after it and the white byte that ends it, or nullptr where
 // it does not take it.
 //
-// The sixteen bytes from p are loaded once: one compare finds where the digit
-// run ends (a bit mask of the sixteen bytes), one shuffle moves the run to
-// the right end of the register, and three multiply-adds join its digits
-// into two numbers of eight. Up to seven digits past the sixteen are joined
+// The sixteen bytes from p are loaded once: one compare finds where the
+// digits end (a bit mask of the sixteen bytes), one shuffle moves them to
+// the right end of the register, and three multiply-adds join them into two
+// numbers of eight. Up to seven digits past the sixteen are joined
 // by the portable path's eight-byte join: a token of up to 23 bytes, leading
 // zeros and all, is read here.
 SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
     const Token_start& start = token_start[*p];
-    const unsigned first = start.sign;
-    const auto mask = static_cast<std::uint64_t>(std::int64_t{start.negative});
+    // Where the digits start: after the sign, where there is one.
+    const unsigned first = start.sign_length;
+    const auto mask = static_cast<std::uint64_t>(std::int64_t{start.negative_mask});
     // Each byte plus 128 - '0', wrapping: the digits become -128 to -119 as
     // signed bytes and every other byte is greater, so that one compare
     // finds the digits.
     const __m128i biased =
         _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(static_cast<char>(128 - '0')));
     const __m128i is_digit = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), biased);
-    // The bytes that end the run: one xor (Token_start) turns the digits'
-    // bits into them and counts a sign with the run, so that where the run
-    // ends needs no shift. A run to the end of the sixteen bytes ends there:
-    // bit 16 says so, set by the xor. The compiler is told that the bits
+    // The bytes that end the sign and digits: one xor (Token_start) turns the
+    // digits' bits into them and counts a sign with the digits, so that
+    // where they end needs no shift. Digits to the end of the sixteen bytes
+    // end there: bit 16 says so, set by the xor. The compiler is told that the bits
     // are never all 0, which spares countr_zero a test: where an or set bit
     // 16 to show it, every token counted that instruction more.
-    const auto end_bits = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) ^ start.run_end_flip;
+    const auto end_bits = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) ^ start.digits_end_flip;
     KNOWN(end_bits != 0);
-    const auto run_end = static_cast<unsigned>(std::countr_zero(end_bits));
-    if (run_end == first)
+    const auto digits_end = static_cast<unsigned>(std::countr_zero(end_bits));
+    // No digit: a sign alone, or no token.
+    if (digits_end == first)
         return nullptr;
     // The digits' values, and 0 in every byte that is not a digit, the sign's
     // too.
     const __m128i digits = _mm_and_si128(_mm_xor_si128(biased, _mm_set1_epi8(-128)), is_digit);
     const __m128i aligned =
-        _mm_shuffle_epi8(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(align_run.data() + run_end)));
+        _mm_shuffle_epi8(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(align_digits.data() + digits_end)));
     const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(1 << 8 | 10));
     const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
@@ -138,12 +141,12 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     const auto low =
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))));
     std::uint64_t magnitude = high * 100000000 + low;
-    unsigned length = run_end;
-    if (run_end == 16) {
+    unsigned length = digits_end;
+    if (digits_end == 16) {
         // The eight bytes past the sixteen are loaded from where the token
-        // starts, so that the load need not wait for where the run ends.
+        // starts, so that the load need not wait for where the digits end.
         const std::uint64_t bytes = number_digits::load8(p + 16);
-        const auto more = static_cast<unsigned>(number_digits::digit_run(bytes));
+        const auto more = static_cast<unsigned>(number_digits::leading_digits(bytes));
         // A token of 24 bytes or more ends the pairs read here: read_number
         // reads it, on the portable path. The head test below takes at most
         // 7 digits more.

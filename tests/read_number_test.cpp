@@ -82,10 +82,10 @@ std::string difference_from_plain(const std::string& text)
     return difference;
 }
 
-// The reader on digit runs of every length, with signs, leading zeros and
-// every kind of end, against the plain parser. Runs stand both far from the
-// end of a 64 KiB block and close to it, where the reader takes its careful
-// path.
+// The reader on tokens of every number of digits, with signs, leading zeros
+// and every kind of end, against the plain parser. Tokens stand both far
+// from the end of a 64 KiB block and close to it, where the reader takes its
+// careful path.
 TEST(ReadNumber, ReaderAgreesWithPlainParser)
 {
     std::string tokens;
@@ -93,10 +93,10 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
         for (const char* sign : {"", "-", "+"})
             for (int zeros : {0, 1, 3, 20})
                 for (char end : {' ', '\n', '\t'}) {
-                    std::string run;
+                    std::string significant;
                     for (int i = 0; i < digits; ++i)
-                        run += static_cast<char>('1' + (i + digits) % 9);
-                    tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + run + end;
+                        significant += static_cast<char>('1' + (i + digits) % 9);
+                    tokens += sign + std::string(static_cast<std::size_t>(zeros), '0') + significant + end;
                 }
     std::vector<std::string> bad = {"12x", "1-2", "-", "+", "--1", "+-1", "9223372036854775808", "-9223372036854775809",
                                     "00000000000000000000000099999999999999999999",
