@@ -123,6 +123,15 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
         bad_after_zeros.push_back(negative);
     }
     bad.insert(bad.end(), bad_after_zeros.begin(), bad_after_zeros.end());
+    // The bytes on either side of the digits ('/' and ':'), and those that
+    // the vector path's biased compare wraps to the digits' neighbours (0x80
+    // to 0x89 and 0xb0 to 0xb9), before the digits, after one and after
+    // fifteen, as the sixteenth byte: none is a digit.
+    for (const int end : {0x2f, 0x3a, 0x80, 0x89, 0xb0, 0xb9, 0xff})
+        for (const char* digits : {"1", "123456789012345"}) {
+            bad.push_back(std::string(digits) + static_cast<char>(end));
+            bad.push_back(std::string(1, static_cast<char>(end)) + digits);
+        }
     // Runs of 20 to 24 digits, after a sign or none: tokens of 20 to 25 bytes,
     // which the vector path reads from its two loads. Leading zeros and
     // 18446744073709551617, which wraps to 1, and a single '1' at each of the
@@ -152,9 +161,10 @@ TEST(ReadNumber, ReaderAgreesWithPlainParser)
             }
         }
     }
-    // 18 tokens, then 12 places of two kinds, then 5 lengths of 3 signs, each
-    // with one wrapped token and one token a place (1 to 5 places).
-    EXPECT_EQ(bad.size(), std::size_t{18 + 2 * 12 + 3 * (5 + (1 + 2 + 3 + 4 + 5))});
+    // 18 tokens, then 12 places of two kinds, then 7 ending bytes at 2 places
+    // after 2 counts of digits, then 5 lengths of 3 signs, each with one
+    // wrapped token and one token a place (1 to 5 places).
+    EXPECT_EQ(bad.size(), std::size_t{18 + 2 * 12 + 7 * 2 * 2 + 3 * (5 + (1 + 2 + 3 + 4 + 5))});
     EXPECT_EQ(texts, 4 * (1 + 4 * static_cast<int>(bad.size())));
 }
 
