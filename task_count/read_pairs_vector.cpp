@@ -100,9 +100,9 @@ static constexpr auto greatest_head = [] {
 // The sixteen bytes from p are loaded once: one compare finds where the
 // digits end (a bit mask of the sixteen bytes), one shuffle moves them to
 // the right end of the register, and three multiply-adds join them into two
-// numbers of eight. Up to seven digits past the sixteen are joined
-// by the portable path's eight-byte join: a token of up to 23 bytes, leading
-// zeros and all, is read here.
+// numbers of eight. Up to seven digits past the sixteen are joined by the
+// portable path's eight-byte join: a token of up to 23 bytes, leading zeros
+// and all, is read here.
 SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned char* p, std::int64_t& value)
 {
     const Token_start& start = token_start[*p];
@@ -118,9 +118,9 @@ SSSE3_CODE static inline const unsigned char* read_token_ssse3(const unsigned ch
     // The bytes that end the sign and digits: one xor (Token_start) turns the
     // digits' bits into them and counts a sign with the digits, so that
     // where they end needs no shift. Digits to the end of the sixteen bytes
-    // end there: bit 16 says so, set by the xor. The compiler is told that the bits
-    // are never all 0, which spares countr_zero a test: where an or set bit
-    // 16 to show it, every token counted that instruction more.
+    // end there: bit 16 says so, set by the xor. The compiler is told that
+    // the bits are never all 0, which spares countr_zero a test: where an or
+    // set bit 16 to show it, every token counted that instruction more.
     const auto end_bits = static_cast<unsigned>(_mm_movemask_epi8(is_digit)) ^ start.digits_end_flip;
     KNOWN(end_bits != 0);
     const auto digits_end = static_cast<unsigned>(std::countr_zero(end_bits));
