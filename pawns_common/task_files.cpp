@@ -76,7 +76,11 @@ int write_answer(const Pawns_answer& answer, bool as_line)
             fail_answer();
         return EXIT_FAILURE;
     }
-    if (std::fputs(answer.verdict, stdout) == EOF || (as_line && std::putchar('\n') == EOF)) {
+    // Flushed before the close, so that where the write fails, its error is
+    // the one reported: fclose both writes and closes, and a close failing
+    // after the write would leave its own error in errno.
+    if (std::fputs(answer.verdict, stdout) == EOF || (as_line && std::putchar('\n') == EOF) ||
+        std::fflush(stdout) == EOF) {
         const int error = errno;
         static_cast<void>(std::fclose(stdout));
         errno = error;

@@ -112,14 +112,14 @@ INPUTS = {
 # number moves from run to run, so the calls a run makes after its failure
 # and the one it came from did not make vary with it.
 LATER_RUNS = {
-    ("pawn_reach", "a small board"): 44,
-    ("pawn_reach", "a board across blocks"): 44,
-    ("pawn_sim", "a small board"): 26,
-    ("pawn_sim", "a board across blocks"): 44,
-    ("pawn_quick", "a small board"): 26,
-    ("pawn_quick", "a board across blocks"): 28,
-    ("task_count", "a small list"): 38,
-    ("task_count", "30,000 tasks"): 56,
+    ("pawn_reach", "a small board"): 54,
+    ("pawn_reach", "a board across blocks"): 54,
+    ("pawn_sim", "a small board"): 30,
+    ("pawn_sim", "a board across blocks"): 54,
+    ("pawn_quick", "a small board"): 30,
+    ("pawn_quick", "a board across blocks"): 32,
+    ("task_count", "a small list"): 42,
+    ("task_count", "30,000 tasks"): 60,
 }
 
 CALL = re.compile(r"^([a-z0-9_]+)\(")
@@ -509,6 +509,14 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                     count_here[c.shape] += 1
                     if count_here[c.shape] > earlier_count[c.shape]:
                         later.append(c)
+                # And where a write to the answer file failed, the close of
+                # that file after it, though the run it came from made one
+                # too: failing as well, it must not hide the write's error,
+                # which the line names.
+                if calls[last].name.startswith("write") and answer_file in calls[last].line:
+                    close = next((c for c in calls[last + 1:] if c.name == "close" and answer_file in c.line), None)
+                    if close is not None and close not in later:
+                        later.insert(0, close)
                 wrong = explore(program, binary, root, text, clean, schedule, calls, later, tally)
                 if wrong:
                     return wrong
