@@ -8,9 +8,10 @@ stat, read, write, seek, close), found by strace's -y, not listed by hand. Each 
 with EIO, and with ENOSPC too for writes and closes. Each run that failed
 once is traced as well, and the calls on the folder's files that it makes
 after its failure and the run it came from did not make (creating the
-answer file anew, truncating it, removing it) fail in turn, once and from
-then on, with the earlier failures still in place; and so on, up to three
-failures in one run. A failure on top of others takes one error only, the
+answer file anew, truncating it, removing it), and where a write to the
+answer file failed, the close of that file after it, fail in turn, once and
+from then on, with the earlier failures still in place; and so on, up to
+three failures in one run. A failure on top of others takes one error only, the
 one later_error names.
 
 Every run must end in an outcome the manual pages state:
@@ -500,7 +501,8 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                 # of pawns.out: counting on from the calls up to the failure,
                 # the first close here is number 1, as many as before, and is
                 # no new call; the openat (the first of its shape) and the
-                # second close (number 2) are the later calls to fail next.
+                # second close (number 2) are the later calls to fail next,
+                # and the first close too, by the rule just below.
                 last = max(i for i, c in enumerate(calls) if c.injected)
                 earlier_count = Counter(c.shape for c in earlier_calls)
                 count_here = Counter(c.shape for c in calls[:last + 1])
@@ -513,8 +515,9 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                 # that file after it, though the run it came from made one
                 # too: failing as well, it must not hide the write's error,
                 # which the line names.
-                if calls[last].name.startswith("write") and answer_file in calls[last].line:
-                    close = next((c for c in calls[last + 1:] if c.name == "close" and answer_file in c.line), None)
+                answer_path = os.path.join(folder, answer_file) + ">"
+                if calls[last].name.startswith("write") and answer_path in calls[last].line:
+                    close = next((c for c in calls[last + 1:] if c.name == "close" and answer_path in c.line), None)
                     if close is not None and close not in later:
                         later.insert(0, close)
                 wrong = explore(program, binary, root, text, clean, schedule, calls, later, tally)
