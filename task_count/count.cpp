@@ -12,10 +12,11 @@
 //   span is below every key of the next. A span's lowest and highest keys
 //   are the least and the greatest it can hold, whether or not a task has
 //   them.
-// - band: a span of the range, at most Band_spans::max_count of them; the
-//   plan decides how the walk takes each.
-// - part: a span of a band, at most 2^part_bits of them a band; the walk
-//   sorts a part's tasks when it reaches it.
+// - part: a span of the range, at most Part_spans::max_count of them; the
+//   walk sorts a part's tasks when it reaches it.
+// - band: 2^part_bits parts side by side (the last band may hold fewer),
+//   at most Band_spans::max_count bands; the plan decides how the walk
+//   takes each.
 // - place: where a task stands in entries, 1 to count.
 // - share: the slots of places[] that the gather fills with the places of
 //   one part's tasks; the shares of the parts looked into lie one after
@@ -33,9 +34,10 @@
 // The count takes the tasks in order of key until one is out of reach, and
 // sorts only the parts it reaches of the bands it looks into:
 //
-// 1. add_up_bands: one pass counts each part's tasks and sums each band's
-//    rewards (their net sum, wrapping) and their magnitudes (the sum of
-//    their absolute values, saturated at unknown_sum, 2^64 - 1).
+// 1. add_up_bands: one pass counts each part's tasks and, for each band,
+//    sums its rewards (their net sum, wrapping) and their magnitudes (the
+//    sum of their absolute values, saturated at unknown_sum, 2^64 - 1), and
+//    ors its keys' offsets from the least key (offset_bits).
 // 2. plan_bands: the level each band starts at is known before any task is
 //    ordered, since it is a sum modulo 2^64, alike in any order. From it the
 //    plan finds the first band unreached, marks each band before it taken
@@ -48,9 +50,10 @@
 //    or by their places) and taken one by one, until one is out of reach.
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
-// reached, its sort, chosen by the width of the part's span, which
-// radix_sort.h bounds whatever their keys (about 141 instructions a task at
-// most for any part the count makes), and the taking of its tasks.
+// reached, its sort, chosen by the bits its keys can differ in (those of
+// its band's offset_bits below the width of its span), which radix_sort.h
+// bounds whatever their keys (about 141 instructions a task at most for any
+// part the count makes), and the taking of its tasks.
 // Checked against the exchange sort of neighbours and the one-by-one count
 // in tests/tasks_test.cpp; docs/how-it-works.md tells why it is built so.
 
@@ -80,24 +83,21 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
     return total < sum ? unknown_sum : total;
 }
 
-// The bands and their parts: the parts cut the same range 2^part_bits times
-// finer, or as finely as the keys go.
+// The parts, and the bands they make 2^part_bits at a time: a band's
+// number is its parts' without their low part_bits bits, which a shift by
+// a constant finds, where bands cut from the range on their own took a
+// shift by a variable amount more, 1 instruction a value on every count
+// (callgrind).
 struct Cut {
-    Band_spans bands;
     Part_spans parts;
-    int parts_per_band_bits;
+    Band_spans bands;
 
-    Cut(const Key_range& keys, int bits)
-        : bands(keys, bits),
-          parts(keys, bits + part_bits),
-          parts_per_band_bits(bands.shift - parts.shift)
-    {
-    }
+    Cut(const Key_range& keys, int bits) : parts(keys, bits + part_bits), bands(parts) {}
 
-    std::size_t band_of_part(std::size_t part) const { return part >> parts_per_band_bits; }
+    static std::size_t band_of_part(std::size_t part) { return part >> part_bits; }
     // Band b's parts are [first_part(b), end_part(b)).
-    std::uint32_t first_part(std::uint32_t b) const { return b << parts_per_band_bits; }
-    std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << parts_per_band_bits, parts.count); }
+    static std::uint32_t first_part(std::uint32_t b) { return b << part_bits; }
+    std::uint32_t end_part(std::uint32_t b) const { return std::min((b + 1) << part_bits, parts.count); }
 };
 
 NEVER_INLINED static void add_up_bands(std::uint32_t count, const Cut& cut)
@@ -105,9 +105,11 @@ NEVER_INLINED static void add_up_bands(std::uint32_t count, const Cut& cut)
     std::fill_n(bands, cut.bands.count, Band{});
     std::fill_n(part_size, cut.parts.count, 0);
     for (std::uint32_t i = 1; i <= count; ++i) {
-        const std::size_t p = cut.parts.of(sort_key(entries[i]));
+        const std::uint64_t offset = sort_key(entries[i]) - cut.parts.low;
+        const std::size_t p = static_cast<std::size_t>(offset >> cut.parts.shift);
         ++part_size[p];
-        Band& band = bands[cut.band_of_part(p)];
+        Band& band = bands[Cut::band_of_part(p)];
+        band.offset_bits |= offset;
         const std::int64_t reward = entries[i].reward;
         // A choice g++ makes a conditional move, not a branch: the rewards'
         // signs follow no pattern a branch could learn.
@@ -187,16 +189,12 @@ NEVER_INLINED static void gather(std::uint32_t count, const Cut& cut, std::uint3
         places[share_end[parts.of(sort_key(entries[i]))]++] = i;
 }
 
-// Sorts the tasks of part p, at places[from, end) (sort_part), and takes
-// them while the level reaches them; returns how many it took.
-static std::uint32_t take_part(const Part_spans& parts, std::uint32_t p, std::uint32_t from, std::uint32_t end,
-                               std::int64_t& level)
+// Sorts the tasks of a part, at places[from, end), whose keys lie in
+// `span` (sort_part), and takes them while the level reaches them; returns
+// how many it took.
+static std::uint32_t take_part(Part_span span, std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
     const std::uint32_t size = end - from;
-    // Every part's keys lie less than 2^shift above its lowest key; the last
-    // part's may lie closer, and the bound holds for it too, though it may
-    // then be sorted by more bits than its keys need.
-    const Part_span span{parts.lowest(p), parts.shift};
     const Sorted_part sorted = sort_part(entries, places + from, size, span, Part_room{copies, spare_places});
     if (sorted.tasks != nullptr)
         return take_sorted(sorted.tasks, size, level);
@@ -218,6 +216,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
 
     // The shares of the bands looked into follow one another and bands taken
     // whole have none, so `from` runs on from band to band.
+    const std::uint64_t below_part_shift = (std::uint64_t{1} << cut.parts.shift) - 1;
     std::uint32_t taken = 0;
     for (std::uint32_t b = 0, from = 0; b < unreached; ++b) {
         const Band& band = bands[b];
@@ -226,8 +225,16 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
             level = add_wrapping(level, static_cast<std::int64_t>(band.net));
             continue;
         }
+        // Every part's keys lie less than 2^shift above its lowest key, and
+        // differ from it only in the bits below the shift that its band's
+        // offsets set: on the clustered input of the bench, whose keys fill
+        // 20 bits of a part 43 bits wide, the radix sort then takes two
+        // digits where it took four (3.6 instructions a value fewer, for 1.0
+        // more on every count to or the offsets and find the width).
+        const int width = static_cast<int>(std::bit_width(band.offset_bits & below_part_shift));
         for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {
-            const std::uint32_t taken_of_part = take_part(cut.parts, p, from, share_end[p], level);
+            const std::uint32_t taken_of_part =
+                take_part(Part_span{cut.parts.lowest(p), width}, from, share_end[p], level);
             taken += taken_of_part;
             if (taken_of_part < share_end[p] - from)
                 return static_cast<std::int32_t>(taken);

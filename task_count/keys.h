@@ -67,6 +67,19 @@ template <int max_bits> struct Spans {
     {
     }
 
+    // The spans of `finer` taken 2^(finer_bits - max_bits) at a time: span b
+    // holds finer's spans from b << (finer_bits - max_bits), up to the next
+    // span's.
+    template <int finer_bits>
+    explicit Spans(const Spans<finer_bits>& finer)
+        : low(finer.low),
+          high(finer.high),
+          shift(finer.shift + (finer_bits - max_bits)),
+          count(((finer.count - 1) >> (finer_bits - max_bits)) + 1)
+    {
+        static_assert(finer_bits > max_bits);
+    }
+
     // The span's number as an index: a 64-bit one, which needs no widening
     // where it indexes an array, one instruction a task in each of the
     // count's two passes, add_up_bands and the gather (callgrind).

@@ -180,11 +180,40 @@ static void count_digits(const Entry* all, const std::uint32_t* places, std::uin
     for (std::uint32_t i = 0; i < count; ++i) {
         // Shifted by one digit at a time, by the same amount each time: a
         // shift by d digits would need an amount a digit, and g++ 12 keeps
-        // those on the stack.
+        // those on the stack. What is left for the top digit is below
+        // 2^bits, the offset being below 2^width: it needs no mask.
         std::uint64_t offset = sort_key(all[places[i]]) - base;
-        for (int d = 0; d < digits; ++d, offset >>= choice.bits)
+        for (int d = 0; d < digits - 1; ++d, offset >>= choice.bits)
             ++counters[d * digit_stride + (offset & mask)];
+        ++counters[(digits - 1) * digit_stride + offset];
     }
+}
+
+// One counting sort of the places from[0, count) into to[], by the digit
+// of their keys' offsets from base at `shift`, with next[] where each
+// digit's tasks start; the lowest digit needs no shift (`shifted` false) and
+// the top one no mask (`masked` false), 2 and 1 instructions a task fewer.
+template <bool shifted, bool masked>
+static void move_by_digit(const Entry* all, const std::uint32_t* from, std::uint32_t* to, std::uint32_t count,
+                          std::uint64_t base, int shift, std::uint64_t mask, std::uint32_t* next)
+{
+    const auto digit = [&](std::uint32_t place) {
+        std::uint64_t offset = sort_key(all[place]) - base;
+        if constexpr (shifted)
+            offset >>= shift;
+        if constexpr (masked)
+            offset &= mask;
+        return static_cast<std::size_t>(offset);
+    };
+    // Two tasks a turn of the loop: half its tests and steps.
+    const auto move = [&](std::uint32_t place) { to[next[digit(place)]++] = place; };
+    const std::uint32_t* each = from;
+    for (const std::uint32_t* const last_pair = from + (count & ~1u); each != last_pair; each += 2) {
+        move(each[0]);
+        move(each[1]);
+    }
+    if (count % 2 != 0)
+        move(*each);
 }
 
 // The LSD radix sort of the places[0, count) of tasks in all[] by their
@@ -211,10 +240,9 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
     for (int d = 0; d < choice.digits; ++d) {
         std::uint32_t* const next = counters + d * digit_stride;
         const int shift = d * choice.bits;
-        const auto digit = [&](std::uint32_t place) {
-            return static_cast<std::uint32_t>((sort_key(all[place]) - base) >> shift & mask);
-        };
-        if (next[digit(from[0])] == count)
+        const bool top = d == choice.digits - 1;
+        const std::uint64_t first_offset = (sort_key(all[from[0]]) - base) >> shift;
+        if (next[top ? first_offset : first_offset & mask] == count)
             continue;  // every task has the same digit: already in order by it
         // The counts become where each digit's tasks start, two counters a
         // turn (a digit has at least one bit, so an even number of them).
@@ -224,15 +252,12 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
             next[v + 1] = start + first;
             start += first + second;
         }
-        // Two tasks a turn of the loop: half its tests and steps.
-        const auto move = [&](std::uint32_t place) { to[next[digit(place)]++] = place; };
-        const std::uint32_t* each = from;
-        for (const std::uint32_t* const last_pair = from + (count & ~1u); each != last_pair; each += 2) {
-            move(each[0]);
-            move(each[1]);
-        }
-        if (count % 2 != 0)
-            move(*each);
+        if (d == 0)
+            (top ? move_by_digit<false, false> : move_by_digit<false, true>)(all, from, to, count, base, shift, mask,
+                                                                             next);
+        else
+            (top ? move_by_digit<true, false> : move_by_digit<true, true>)(all, from, to, count, base, shift, mask,
+                                                                           next);
         std::swap(from, to);
     }
     return from;

@@ -27,16 +27,16 @@
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
 // choose_sort picks the least of the three bounds that the room lent
-// allows, for the width of the part's span, which its caller knows, so that
-// no pass over the tasks need find the least and the greatest of their
-// keys first: by the bounds, no task costs more than about 157
+// allows, for the width of the part's span, which its caller knows with no
+// pass over the part's tasks to find the least and the greatest of their
+// keys (count.cpp): by the bounds, no task costs more than about 157
 // instructions; the dearest are 4,097 tasks in a span 61 to 64 bits wide,
 // too many for the count's room for copies, sorted by six digits of the
 // radix sort. The count gives so many tasks a part at most 52 bits wide
 // (task_storage.h), and no part it makes costs more than about 141 a task:
 // 2,049 tasks of 51 to 53 bits, merged. Many tasks in a narrow span cost
-// far less, and a digit that is the same in every task, as where the keys
-// lie close together within their span, is counted but not sorted by.
+// far less, and a digit that is the same in every task is counted but not
+// sorted by.
 // Equal keys keep their order, as the exchange sort of neighbours leaves
 // them; sort_part is checked against that exchange sort
 // (plain::exchange_sort) in tests/tasks_test.cpp.
@@ -273,7 +273,9 @@ struct Part_room {
 };
 
 // The keys a part's tasks can have: from `lowest`, less than 2^width above
-// it, as the count's cut into parts gives them (keys.h).
+// it, as the count gives them (count.cpp). The radix sort takes its top
+// digit with no mask, so it relies on the width: a key beyond it would
+// count past the digit's counters.
 struct Part_span {
     std::uint64_t lowest;
     int width;

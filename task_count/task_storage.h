@@ -14,10 +14,12 @@
 #include "radix_sort.h"
 #include "tasks.h"
 
-// The count cuts the key range into 2^b bands, b the bit width of
-// count >> band_tasks_bits, at least 1 and at most band_bits, and each band
-// into 2^part_bits parts. From 2^band_tasks_bits tasks on, until the bands
-// reach their most, a band holds 32 to 64 tasks on average.
+// The count cuts the key range into 2^(b + part_bits) parts, b the bit
+// width of count >> band_tasks_bits, at least 1 and at most band_bits, or
+// as finely as the keys go, and takes 2^part_bits parts side by side as a
+// band: 2^b bands, or fewer where the range is narrower than b + part_bits
+// bits. From 2^band_tasks_bits tasks on, until the bands reach their most,
+// a band of a range so wide holds 32 to 64 tasks on average.
 inline constexpr int band_tasks_bits = 6;
 inline constexpr int band_bits = 9;
 inline constexpr int part_bits = 5;
@@ -41,6 +43,10 @@ struct Band {
     std::uint32_t size;
     bool looked_into;
     std::uint64_t magnitudes, net;
+    // Every bit set in any of its tasks' keys' offsets from the range's least
+    // key (an or): below a part's span's bits, the bits its keys can differ
+    // in.
+    std::uint64_t offset_bits;
 };
 inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 

@@ -571,6 +571,8 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
 // literal one's on both sides.
 TEST(Tasks, BandTakenWholeAtItsEdges)
 {
+    // Three or four tasks cut the range into bands of 2^(1 + part_bits) keys.
+    static_assert(count_edges::band_keys == std::int64_t{1} << (1 + part_bits));
     std::size_t checked = 0;
     for (const count_edges::Edge& edge : count_edges::edges) {
         std::vector<Entry> tasks;

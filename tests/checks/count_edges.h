@@ -19,6 +19,16 @@ namespace count_edges {
 
 inline constexpr std::int64_t most = INT64_MAX;
 inline constexpr std::int64_t two_62 = std::int64_t{1} << 62;
+// So few tasks make two bands of 64 keys each when their requirements span
+// 65 values: a band's tasks at its least and greatest requirements (0 and
+// band_top from the least), and the far task just above, in the next band
+// (tasks_test.cpp ties the width to the count's cut).
+inline constexpr std::int64_t band_keys = 64;
+inline constexpr std::int64_t band_top = band_keys - 1;
+inline constexpr std::int64_t far = band_keys;
+// The least requirement of the edges of the rewards' magnitudes, below 0
+// by more than a band, so that a level of 0 reaches the band's greatest.
+inline constexpr std::int64_t low = -2 * band_keys;
 
 struct Edge {
     const char* what;
@@ -29,21 +39,29 @@ struct Edge {
 };
 
 inline const std::vector<Edge> edges = {
-    {"gains equal to the slack above the level", most - 10, {{2, 0}, {0, 5}, {0, 5}, {1, 0}}, true, 4},
-    {"gains one past the slack above the level", most - 10, {{2, 0}, {0, 5}, {0, 6}, {1, 0}}, false, 2},
-    {"losses equal to the slack below the level", 10, {{2, 0}, {0, -9}, {1, 0}}, true, 2},
-    {"losses one past the slack below the level", 10, {{2, 0}, {0, -10}, {1, 0}}, false, 1},
-    {"the level at the band's greatest requirement", 1, {{2, 0}, {0, 0}, {1, 0}}, true, 2},
-    {"the level one below the band's greatest requirement", 0, {{2, 0}, {0, 0}, {1, 0}}, false, 1},
-    {"magnitudes of 2^63 - 1, all gains", 0, {{-4, 0}, {-6, two_62}, {-6, two_62 - 1}, {-5, 0}}, true, 4},
-    {"magnitudes of 2^63, all gains", 0, {{-4, 0}, {-6, two_62}, {-6, two_62}, {-5, 0}}, false, 2},
-    {"magnitudes of 2^63 - 1, all losses", most, {{-4, 0}, {-6, -two_62}, {-6, -two_62 + 1}, {-5, 0}}, true, 4},
+    {"gains equal to the slack above the level", most - 10, {{far, 0}, {0, 5}, {0, 5}, {band_top, 0}}, true, 4},
+    {"gains one past the slack above the level", most - 10, {{far, 0}, {0, 5}, {0, 6}, {band_top, 0}}, false, 2},
+    {"losses equal to the slack below the level", band_top + 9, {{far, 0}, {0, -9}, {band_top, 0}}, true, 2},
+    {"losses one past the slack below the level", band_top + 9, {{far, 0}, {0, -10}, {band_top, 0}}, false, 1},
+    {"the level at the band's greatest requirement", band_top, {{far, 0}, {0, 0}, {band_top, 0}}, true, 2},
+    {"the level one below the band's greatest requirement", band_top - 1, {{far, 0}, {0, 0}, {band_top, 0}}, false, 1},
+    {"magnitudes of 2^63 - 1, all gains",
+     0,
+     {{low + far, 0}, {low, two_62}, {low, two_62 - 1}, {low + band_top, 0}},
+     true,
+     4},
+    {"magnitudes of 2^63, all gains", 0, {{low + far, 0}, {low, two_62}, {low, two_62}, {low + band_top, 0}}, false, 2},
+    {"magnitudes of 2^63 - 1, all losses",
+     most,
+     {{low + far, 0}, {low, -two_62}, {low, -two_62 + 1}, {low + band_top, 0}},
+     true,
+     4},
     {"magnitudes of 2^63, all losses",
      0,
-     {{INT64_MIN + 2, 0}, {INT64_MIN, -two_62}, {INT64_MIN, -two_62}, {INT64_MIN + 1, 0}},
+     {{INT64_MIN + far, 0}, {INT64_MIN, -two_62}, {INT64_MIN, -two_62}, {INT64_MIN + band_top, 0}},
      false,
      2},
-    {"one reward of -2^63", 0, {{-4, 0}, {-6, INT64_MIN}, {-5, 0}}, false, 1},
+    {"one reward of -2^63", 0, {{low + far, 0}, {low, INT64_MIN}, {low + band_top, 0}}, false, 1},
 };
 
 // The largest part the count sorts as copies: 2,202 tasks cut the range
