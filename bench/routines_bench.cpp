@@ -81,7 +81,7 @@ void sort_a_part(benchmark::State& state)
             keys.add(sort_key(entries[i + 1]));
         }
         benchmark::DoNotOptimize(sort_part(entries, order, static_cast<std::uint32_t>(count),
-                                           Part_span{keys.low, keys.width()}, Part_room{room, spare})
+                                           Part_keys{keys.low, keys.width()}, Part_room{room, spare})
                                      .kind);
     });
 }

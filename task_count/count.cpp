@@ -84,15 +84,22 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
 }
 
 // The parts, and the bands they make 2^part_bits at a time: a band's
-// number is its parts' without their low part_bits bits, which a shift by
-// a constant finds, where bands cut from the range on their own took a
-// shift by a variable amount more, 1 instruction a value on every count
+// number is its parts' without their low part_bits bits, a shift by a
+// constant. Bands cut with a shift of their own would take a second shift
+// by a variable amount a task: 1 instruction a value more on every count
 // (callgrind).
 struct Cut {
-    Part_spans parts;
+    Part_spans parts;  // before the bands, which are made of them
     Band_spans bands;
 
-    Cut(const Key_range& keys, int bits) : parts(keys, bits + part_bits), bands(parts) {}
+    // The parts of `count` tasks are cut by part_bits more bits than the bit
+    // width of count >> band_tasks_bits, and that width is at least 1: the
+    // parts' shift is at most 64 - 1 - part_bits, and the bands' below 64.
+    Cut(const Key_range& keys, std::uint32_t count)
+        : parts(keys, static_cast<int>(std::bit_width(std::max(1u, count >> band_tasks_bits))) + part_bits),
+          bands(parts)
+    {
+    }
 
     static std::size_t band_of_part(std::size_t part) { return part >> part_bits; }
     // Band b's parts are [first_part(b), end_part(b)).
@@ -190,12 +197,12 @@ NEVER_INLINED static void gather(std::uint32_t count, const Cut& cut, std::uint3
 }
 
 // Sorts the tasks of a part, at places[from, end), whose keys lie in
-// `span` (sort_part), and takes them while the level reaches them; returns
+// `keys` (sort_part), and takes them while the level reaches them; returns
 // how many it took.
-static std::uint32_t take_part(Part_span span, std::uint32_t from, std::uint32_t end, std::int64_t& level)
+static std::uint32_t take_part(Part_keys keys, std::uint32_t from, std::uint32_t end, std::int64_t& level)
 {
     const std::uint32_t size = end - from;
-    const Sorted_part sorted = sort_part(entries, places + from, size, span, Part_room{copies, spare_places});
+    const Sorted_part sorted = sort_part(entries, places + from, size, keys, Part_room{copies, spare_places});
     if (sorted.tasks != nullptr)
         return take_sorted(sorted.tasks, size, level);
     return take_in_order(size, level,
@@ -207,7 +214,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
     if (count < 1 || keys.sorted)
         return count_taken_as_they_stand(level, count);
     const auto n = static_cast<std::uint32_t>(count);
-    const Cut cut(keys, static_cast<int>(std::bit_width(std::max(1u, n >> band_tasks_bits))));
+    const Cut cut(keys, n);
     add_up_bands(n, cut);
     std::uint32_t looked = 0;
     const std::uint32_t unreached = plan_bands(level, cut, looked);
@@ -234,7 +241,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
         const int width = static_cast<int>(std::bit_width(band.offset_bits & below_part_shift));
         for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {
             const std::uint32_t taken_of_part =
-                take_part(Part_span{cut.parts.lowest(p), width}, from, share_end[p], level);
+                take_part(Part_keys{cut.parts.lowest(p), width}, from, share_end[p], level);
             taken += taken_of_part;
             if (taken_of_part < share_end[p] - from)
                 return static_cast<std::int32_t>(taken);

@@ -16,7 +16,7 @@ inline constexpr std::uint64_t key_sign_bit = std::uint64_t{1} << 63;
 
 // A requirement as an unsigned key in the same order: the sign bit flipped,
 // written as adding it modulo 2^64, so that the compiler may fold it into
-// the subtraction of the least key that the bands make.
+// the subtraction of the least key that the spans make.
 inline std::uint64_t key_of_requirement(std::int64_t requirement)
 {
     return static_cast<std::uint64_t>(requirement) + key_sign_bit;
@@ -51,7 +51,7 @@ struct Key_range {
 // `bits` bits (at most max_bits) of a key's offset from low, or as finely as
 // the offsets go: at most 1 << bits spans, each holding the keys whose
 // offsets agree above their lowest `shift` bits. The count cuts the range
-// into bands, and each band into parts.
+// into parts, and takes them 2^part_bits at a time as bands.
 template <int max_bits> struct Spans {
     static_assert(max_bits >= 1 && max_bits < 32);
     static constexpr std::uint32_t max_count = std::uint32_t{1} << max_bits;
@@ -82,7 +82,8 @@ template <int max_bits> struct Spans {
 
     // The span's number as an index: a 64-bit one, which needs no widening
     // where it indexes an array, one instruction a task in each of the
-    // count's two passes, add_up_bands and the gather (callgrind).
+    // count's two passes (callgrind; add_up_bands finds it as `of` does,
+    // keeping the offset for its or).
     std::size_t of(std::uint64_t key) const { return static_cast<std::size_t>((key - low) >> shift); }
 
     // The least and the greatest key span b can hold.

@@ -270,12 +270,12 @@ static void copy_tasks(const Entry* all, const std::uint32_t* places, std::uint3
         copies[i] = all[places[i]];
 }
 
-Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_span span,
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_keys keys,
                              Part_room room)
 {
-    const Sort_choice choice = choose_sort(count, span.width, room.copies.size());
+    const Sort_choice choice = choose_sort(count, keys.width, room.copies.size());
     if (choice.kind == Sort_kind::radix)
-        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, span.lowest, choice)};
+        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, keys.lowest, choice)};
     // choose_sort chose a sort of copies only where the room holds them and
     // the sort's second array.
     Entry* const copied = room.copies.data();

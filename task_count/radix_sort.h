@@ -3,8 +3,8 @@
 // an LSD radix sort, whichever costs least at worst for the number of
 // tasks and the width of their keys (sort_part, choose_sort).
 //
-// The keys sorted lie in the part's span (Part_span): they differ from its
-// lowest key, `base`, by less than 2^width. The rank sort and the merge
+// The keys sorted lie where the caller says (Part_keys): they differ from
+// a lowest key, `base`, by less than 2^width. The rank sort and the merge
 // sort sort copies of the tasks; the merge sort places runs of merge_run
 // tasks by their ranks, reading them through their places, then merges
 // each run with the next, from one array into the other, until one run
@@ -27,7 +27,7 @@
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
 // choose_sort picks the least of the three bounds that the room lent
-// allows, for the width of the part's span, which its caller knows with no
+// allows, for the width its caller gives, which the count knows with no
 // pass over the part's tasks to find the least and the greatest of their
 // keys (count.cpp): by the bounds, no task costs more than about 157
 // instructions; the dearest are 4,097 tasks in a span 61 to 64 bits wide,
@@ -273,10 +273,11 @@ struct Part_room {
 };
 
 // The keys a part's tasks can have: from `lowest`, less than 2^width above
-// it, as the count gives them (count.cpp). The radix sort takes its top
-// digit with no mask, so it relies on the width: a key beyond it would
-// count past the digit's counters.
-struct Part_span {
+// it, as the count gives them (count.cpp): the part's span's lowest key,
+// and the bits in which its keys can differ from it. The radix sort takes
+// its top digit with no mask, so it relies on the width: a key beyond it
+// would count outside its digit's counters.
+struct Part_keys {
     std::uint64_t lowest;
     int width;
 };
@@ -290,20 +291,20 @@ struct Sorted_part {
     const std::uint32_t* places;
 };
 
-// Sorts the tasks all[places[0, count)], whose keys lie in `span`, stably
-// by key, by the sort that choose_sort chooses for their number and the
-// span's width: by rank or merged as copies in room.copies, or by digits of
-// their keys' offsets from span.lowest, through their places, in places[]
+// Sorts the tasks all[places[0, count)], whose keys lie in `keys`, stably
+// by key, by the sort that choose_sort chooses for their number and
+// keys.width: by rank or merged as copies in room.copies, or by digits of
+// their keys' offsets from keys.lowest, through their places, in places[]
 // and room.spare_places. A part of a few tasks, as most are, is sorted
 // here, inline; a longer one in radix_sort.cpp, so that a part of a few
 // pays nothing for the frames of the other sorts.
-Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_span span,
+Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_keys keys,
                              Part_room room);
-inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_span span,
+inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_keys keys,
                              Part_room room)
 {
     if (count > always_ranked || 2 * std::size_t{count} > room.copies.size())
-        return sort_longer_part(all, places, count, span, room);
+        return sort_longer_part(all, places, count, keys, room);
     Entry* const copies = room.copies.data();
     for (std::uint32_t i = 0; i < count; ++i)
         copies[i] = all[places[i]];

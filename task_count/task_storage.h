@@ -43,9 +43,9 @@ struct Band {
     std::uint32_t size;
     bool looked_into;
     std::uint64_t magnitudes, net;
-    // Every bit set in any of its tasks' keys' offsets from the range's least
-    // key (an or): below a part's span's bits, the bits its keys can differ
-    // in.
+    // The or of its tasks' keys' offsets from the range's least key: below
+    // the parts' shift, every bit in which a key of one of its parts can
+    // differ from the part's lowest key.
     std::uint64_t offset_bits;
 };
 inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};

@@ -53,24 +53,24 @@ struct Sorted_as_part {
     Sort_kind kind;
 };
 
-// Sorts the tasks as a part whose places are in file order, in `span` (by
-// default the span from their least key to their greatest), with `room` copies of room (by default as
+// Sorts the tasks as a part whose places are in file order, in `keys` (by
+// default from their least key to their greatest), with `room` copies of room (by default as
 // many as the count lends for one of their number), each array exactly as
 // long as lent, so that ASan sees a write past one.
-Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room, Part_span span)
+Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room, Part_keys keys)
 {
     const auto count = static_cast<std::uint32_t>(tasks.size());
     std::vector<std::uint32_t> order(count), spare(count);
     std::iota(order.begin(), order.end(), 0u);
     std::vector<Entry> copies(room);
-    const Sorted_part sorted = sort_part(tasks.data(), order.data(), count, span, Part_room{copies, spare.data()});
+    const Sorted_part sorted = sort_part(tasks.data(), order.data(), count, keys, Part_room{copies, spare.data()});
     Sorted_as_part out{{}, sorted.kind};
     for (std::uint32_t i = 0; i < count; ++i)
         out.tasks.push_back(sorted.tasks != nullptr ? sorted.tasks[i] : tasks[sorted.places[i]]);
     return out;
 }
 
-Part_span span_of_keys(const std::vector<Entry>& tasks)
+Part_keys keys_of_tasks(const std::vector<Entry>& tasks)
 {
     const Key_range keys = key_range_of(tasks);
     return {keys.low, keys.width()};
@@ -78,7 +78,7 @@ Part_span span_of_keys(const std::vector<Entry>& tasks)
 
 Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room)
 {
-    return sorted_as_part(tasks, room, span_of_keys(tasks));
+    return sorted_as_part(tasks, room, keys_of_tasks(tasks));
 }
 
 Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks)
@@ -420,34 +420,34 @@ TEST(Tasks, NoPartPastMostMergedIsCopied)
     EXPECT_EQ(checked, 100000u);
 }
 
-// A part whose keys lie close together within its span, as most of the
-// count's do: the sort is chosen by the span's width, the digits the same in
-// every task are not sorted by, and the order is the exchange sort's. At
-// counts where each sort is chosen, keys at random within 0, 10 and 40 bits,
-// at the foot and at the top of spans as wide, one bit wider, 50 and 64
-// bits wide.
-TEST(Tasks, PartNarrowerThanItsSpan)
+// A part whose keys lie close together within the width it is given, as
+// where the count's band sets bits that the part's keys do not: the sort is
+// chosen by the width given, the digits the same in every task are not
+// sorted by, and the order is the exchange sort's. At counts where each
+// sort is chosen, keys at random within 0, 10 and 40 bits, at the foot and
+// at the top of widths as wide, one bit wider, 50 and 64 bits.
+TEST(Tasks, PartNarrowerThanItsWidth)
 {
     std::mt19937_64 rng(53);
     const auto most_of = [](int width) { return width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1; };
     int checked = 0;
     for (const std::uint32_t count : {9u, 100u, 2049u, 5000u})
         for (const int keys_width : {0, 10, 40})
-            for (const int span_width : {keys_width, keys_width + 1, 50, 64})
+            for (const int given_width : {keys_width, keys_width + 1, 50, 64})
                 for (const bool at_top : {false, true}) {
-                    const std::uint64_t span_most = most_of(span_width);
-                    const std::uint64_t lowest = span_width == 64 ? 0 : rng() % (~std::uint64_t{0} - span_most);
+                    const std::uint64_t given_most = most_of(given_width);
+                    const std::uint64_t lowest = given_width == 64 ? 0 : rng() % (~std::uint64_t{0} - given_most);
                     const std::uint64_t keys_most = keys_width == 0 ? 0 : most_of(keys_width);
-                    const std::uint64_t foot = lowest + (at_top ? span_most - keys_most : 0);
+                    const std::uint64_t foot = lowest + (at_top ? given_most - keys_most : 0);
                     std::vector<Entry> tasks(count);
                     for (std::uint32_t i = 0; i < count; ++i)
                         tasks[i] = {requirement_of_key(foot + (rng() & keys_most)), static_cast<std::int64_t>(i)};
                     const std::string what = std::to_string(count) + " tasks within " + std::to_string(keys_width) +
-                                             " bits of a span of " + std::to_string(span_width) +
+                                             " bits of a width of " + std::to_string(given_width) +
                                              (at_top ? ", at its top" : ", at its foot");
                     const Sorted_as_part sorted =
-                        sorted_as_part(tasks, 2 * std::min<std::size_t>(count, most_merged), {lowest, span_width});
-                    ASSERT_EQ(sorted.kind, choice_with_room(count, span_width).kind) << what;
+                        sorted_as_part(tasks, 2 * std::min<std::size_t>(count, most_merged), {lowest, given_width});
+                    ASSERT_EQ(sorted.kind, choice_with_room(count, given_width).kind) << what;
                     ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "") << what;
                     ++checked;
                 }
@@ -571,7 +571,8 @@ TEST(Tasks, CountInOrderAgreesWithExchangeSort)
 // literal one's on both sides.
 TEST(Tasks, BandTakenWholeAtItsEdges)
 {
-    // Three or four tasks cut the range into bands of 2^(1 + part_bits) keys.
+    // Three or four tasks whose requirements span 65 values (a range 7 bits
+    // wide) are cut into bands of 2^(1 + part_bits) keys.
     static_assert(count_edges::band_keys == std::int64_t{1} << (1 + part_bits));
     std::size_t checked = 0;
     for (const count_edges::Edge& edge : count_edges::edges) {
