@@ -112,8 +112,8 @@ NEVER_INLINED static void add_up_bands(std::uint32_t count, const Cut& cut)
     std::fill_n(bands, cut.bands.count, Band{});
     std::fill_n(part_size, cut.parts.count, 0);
     for (std::uint32_t i = 1; i <= count; ++i) {
-        const std::uint64_t offset = sort_key(entries[i]) - cut.parts.low;
-        const std::size_t p = static_cast<std::size_t>(offset >> cut.parts.shift);
+        const std::uint64_t offset = cut.parts.offset_of(sort_key(entries[i]));
+        const std::size_t p = cut.parts.of_offset(offset);
         ++part_size[p];
         Band& band = bands[Cut::band_of_part(p)];
         band.offset_bits |= offset;

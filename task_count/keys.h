@@ -82,9 +82,11 @@ template <int max_bits> struct Spans {
 
     // The span's number as an index: a 64-bit one, which needs no widening
     // where it indexes an array, one instruction a task in each of the
-    // count's two passes (callgrind; add_up_bands finds it as `of` does,
-    // keeping the offset for its or).
-    std::size_t of(std::uint64_t key) const { return static_cast<std::size_t>((key - low) >> shift); }
+    // count's two passes (callgrind). Also in two steps, for add_up_bands,
+    // which keeps the offset for its or.
+    std::size_t of(std::uint64_t key) const { return of_offset(offset_of(key)); }
+    std::uint64_t offset_of(std::uint64_t key) const { return key - low; }
+    std::size_t of_offset(std::uint64_t offset) const { return static_cast<std::size_t>(offset >> shift); }
 
     // The least and the greatest key span b can hold.
     std::uint64_t lowest(std::uint32_t b) const { return low + (std::uint64_t{b} << shift); }
