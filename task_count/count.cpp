@@ -24,8 +24,8 @@
 // - digit: a few bits of a key's offset from the lowest key of its part's
 //   span, what one counting sort of the radix sort orders by
 //   (radix_sort.h).
-// - unreached: a band whose span's lowest key lies above the level it
-//   starts at; the count ends there.
+// - unreached: a band with tasks whose span's lowest key lies above the
+//   level it starts at; the count ends there.
 // - taken whole: a band that no order of its tasks could stop, since the
 //   level reaches its span's highest key and can neither fall below it nor
 //   pass the greatest level, INT64_MAX, on the way.
@@ -50,8 +50,9 @@
 //    or by their places) and taken one by one, until one is out of reach.
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
-// reached, its sort, chosen by the bits its keys can differ in (those of
-// its band's offset_bits below the width of its span), which radix_sort.h
+// reached, its sort, chosen by how many low bits its keys can differ in
+// (up to the highest that its band's offset_bits sets below the parts'
+// shift), which radix_sort.h
 // bounds whatever their keys (about 141 instructions a task at most for any
 // part the count makes), and the taking of its tasks.
 // Checked against the exchange sort of neighbours and the one-by-one count
@@ -83,11 +84,10 @@ static std::uint64_t add_held(std::uint64_t sum, std::uint64_t value)
     return total < sum ? unknown_sum : total;
 }
 
-// The parts, and the bands they make 2^part_bits at a time: a band's
-// number is its parts' without their low part_bits bits, a shift by a
-// constant. Bands cut with a shift of their own would take a second shift
-// by a variable amount a task: 1 instruction a value more on every count
-// (callgrind).
+// The parts, and the bands they make 2^part_bits at a time. A task's band
+// is found from its part's number, by a shift by the constant part_bits,
+// not from its key by the bands' own shift, which is a variable amount: 1
+// instruction a value fewer on every count (callgrind).
 struct Cut {
     Part_spans parts;  // before the bands, which are made of them
     Band_spans bands;
@@ -239,6 +239,8 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
         // digits where it took four (3.6 instructions a value fewer, for 1.0
         // more on every count to or the offsets and find the width).
         const int width = static_cast<int>(std::bit_width(band.offset_bits & below_part_shift));
+        static_assert(Part_spans::max_count == Band_spans::max_count << part_bits,
+                      "the bands are made of 2^part_bits parts each, as Cut numbers them");
         for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {
             const std::uint32_t taken_of_part =
                 take_part(Part_keys{cut.parts.lowest(p), width}, from, share_end[p], level);

@@ -241,8 +241,8 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
         std::uint32_t* const next = counters + d * digit_stride;
         const int shift = d * choice.bits;
         const bool top = d == choice.digits - 1;
-        const std::uint64_t first_offset = (sort_key(all[from[0]]) - base) >> shift;
-        if (next[top ? first_offset : first_offset & mask] == count)
+        const std::uint64_t first_shifted = (sort_key(all[from[0]]) - base) >> shift;
+        if (next[top ? first_shifted : first_shifted & mask] == count)
             continue;  // every task has the same digit: already in order by it
         // The counts become where each digit's tasks start, two counters a
         // turn (a digit has at least one bit, so an even number of them).
@@ -263,13 +263,6 @@ static const std::uint32_t* radix_sort_places(const Entry* all, std::uint32_t* p
     return from;
 }
 
-// Copies the tasks all[places[0, count)] to copies[0, count).
-static void copy_tasks(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* copies)
-{
-    for (std::uint32_t i = 0; i < count; ++i)
-        copies[i] = all[places[i]];
-}
-
 Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint32_t count, Part_keys keys,
                              Part_room room)
 {
@@ -281,7 +274,5 @@ Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint3
     Entry* const copied = room.copies.data();
     if (choice.kind == Sort_kind::merge)
         return {choice.kind, merge_sort(all, places, count, copied), nullptr};
-    copy_tasks(all, places, count, copied);
-    rank_sort(copied, copied + count, count);
-    return {choice.kind, copied + count, nullptr};
+    return {choice.kind, copied_and_ranked(all, places, count, copied), nullptr};
 }

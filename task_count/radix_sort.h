@@ -30,11 +30,11 @@
 // allows, for the width its caller gives, which the count knows with no
 // pass over the part's tasks to find the least and the greatest of their
 // keys (count.cpp): by the bounds, no task costs more than about 157
-// instructions; the dearest are 4,097 tasks in a span 61 to 64 bits wide,
+// instructions; the dearest are 4,097 tasks of keys 61 to 64 bits wide,
 // too many for the count's room for copies, sorted by six digits of the
 // radix sort. The count gives so many tasks a part at most 52 bits wide
 // (task_storage.h), and no part it makes costs more than about 141 a task:
-// 2,049 tasks of 51 to 53 bits, merged. Many tasks in a narrow span cost
+// 2,049 tasks of 51 to 53 bits, merged. Many tasks of narrow keys cost
 // far less, and a digit that is the same in every task is counted but not
 // sorted by.
 // Equal keys keep their order, as the exchange sort of neighbours leaves
@@ -263,6 +263,16 @@ inline void rank_sort(const Entry* from, Entry* to, std::uint32_t count)
 static_assert(most_ranked == 15 && always_ranked <= most_ranked,
               "rank_sort knows every count up to most_ranked, fewer than the 16 turns RANK_LOOP_UNROLLED unrolls");
 
+// Copies the tasks all[places[0, count)] to room[0, count) and places them
+// by rank in room[count, 2 * count); returns where they stand sorted.
+inline const Entry* copied_and_ranked(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* room)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+        room[i] = all[places[i]];
+    rank_sort(room, room + count, count);
+    return room + count;
+}
+
 // Where a part is sorted: copies of its tasks sorted by rank or merged, and
 // the sort's second array after them (the count lends room for
 // 2 * most_merged); and the second array of its places sorted by digits,
@@ -274,7 +284,7 @@ struct Part_room {
 
 // The keys a part's tasks can have: from `lowest`, less than 2^width above
 // it, as the count gives them (count.cpp): the part's span's lowest key,
-// and the bits in which its keys can differ from it. The radix sort takes
+// and a width that its keys' offsets from it all fit in. The radix sort takes
 // its top digit with no mask, so it relies on the width: a key beyond it
 // would count outside its digit's counters.
 struct Part_keys {
@@ -305,9 +315,5 @@ inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint3
 {
     if (count > always_ranked || 2 * std::size_t{count} > room.copies.size())
         return sort_longer_part(all, places, count, keys, room);
-    Entry* const copies = room.copies.data();
-    for (std::uint32_t i = 0; i < count; ++i)
-        copies[i] = all[places[i]];
-    rank_sort(copies, copies + count, count);
-    return {Sort_kind::ranks, copies + count, nullptr};
+    return {Sort_kind::ranks, copied_and_ranked(all, places, count, room.copies.data()), nullptr};
 }
