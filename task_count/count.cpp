@@ -37,7 +37,7 @@
 // 1. add_up_bands: one pass counts each part's tasks and, for each band,
 //    sums its rewards (their net sum, wrapping) and their magnitudes (the
 //    sum of their absolute values, saturated at unknown_sum, 2^64 - 1), and
-//    ors its keys' offsets from the least key (offset_bits).
+//    ors its keys' offsets from the least key (offsets_or).
 // 2. plan_bands: the level each band starts at is known before any task is
 //    ordered, since it is a sum modulo 2^64, alike in any order. From it the
 //    plan finds the first band unreached, marks each band before it taken
@@ -51,7 +51,7 @@
 //
 // Cost, whatever the input: two passes over the tasks, then, for each part
 // reached, its sort, chosen by how many low bits its keys can differ in
-// (up to the highest that its band's offset_bits sets below the parts'
+// (up to the highest that its band's offsets_or sets below the parts'
 // shift), which radix_sort.h
 // bounds whatever their keys (about 141 instructions a task at most for any
 // part the count makes), and the taking of its tasks.
@@ -116,7 +116,7 @@ NEVER_INLINED static void add_up_bands(std::uint32_t count, const Cut& cut)
         const std::size_t p = cut.parts.of_offset(offset);
         ++part_size[p];
         Band& band = bands[Cut::band_of_part(p)];
-        band.offset_bits |= offset;
+        band.offsets_or |= offset;
         const std::int64_t reward = entries[i].reward;
         // A choice g++ makes a conditional move, not a branch: the rewards'
         // signs follow no pattern a branch could learn.
@@ -238,7 +238,7 @@ std::int32_t count_taken_in_order(std::int64_t level, std::int32_t count, const 
         // 20 bits of a part 43 bits wide, the radix sort then takes two
         // digits where it took four (3.6 instructions a value fewer, for 1.0
         // more on every count to or the offsets and find the width).
-        const int width = static_cast<int>(std::bit_width(band.offset_bits & below_part_shift));
+        const int width = static_cast<int>(std::bit_width(band.offsets_or & below_part_shift));
         static_assert(Part_spans::max_count == Band_spans::max_count << part_bits,
                       "the bands are made of 2^part_bits parts each, as Cut numbers them");
         for (std::uint32_t p = cut.first_part(b); p < cut.end_part(b); from = share_end[p++]) {

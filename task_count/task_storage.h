@@ -46,7 +46,7 @@ struct Band {
     // The or of its tasks' keys' offsets from the range's least key: below
     // the parts' shift, every bit in which a key of one of its parts can
     // differ from the part's lowest key.
-    std::uint64_t offset_bits;
+    std::uint64_t offsets_or;
 };
 inline constexpr std::uint64_t unknown_sum = ~std::uint64_t{0};
 
