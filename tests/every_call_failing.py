@@ -200,6 +200,16 @@ def read_trace(trace_path, folder, program):
     return calls, first_injected, seen
 
 
+def report_write_failed(trace_path, program):
+    """Whether a write to the stream the program reports on (a pipe here,
+    where the answer file is a file) was made to fail: the report may then
+    be lost, whichever failure it was, once or from then on."""
+    descriptor = 1 if PROGRAMS[program][2] == "stdout" else 2
+    write = re.compile(rf"^(write|writev|pwrite64)\({descriptor}<pipe:")
+    with open(trace_path) as trace:
+        return any(write.match(line) and line.rstrip().endswith(INJECTED) for line in trace)
+
+
 def statically_linked(binary):
     """Whether the ELF program asks for no loader (no PT_INTERP header)."""
     with open(binary, "rb") as f:
@@ -289,7 +299,8 @@ def judge(program, clean, outcome, answer, report_lost):
         return ""
     report = out if report_stream == "stdout" else err
     if report.strip() == "":
-        # The report could not be written: only a failing write may take it.
+        # The report could not be written: only its own write failing may
+        # take it.
         if not report_lost:
             return f"status {status} with no report"
     elif input_file not in report and answer_file not in report:
@@ -475,7 +486,7 @@ def explore(program, binary, root, text, clean, failures, earlier_calls, new_cal
                 outcome = run(["strace", "-y", "-qq", "-o", trace] + options + [binary], folder)
                 answer = answer_in(folder, answer_file)
                 calls, first_injected, by_name = read_trace(trace, folder, program)
-                report_lost = lasting and call.name.startswith("write")
+                report_lost = report_write_failed(trace, program)
                 wrong = judge(program, clean, outcome, answer, report_lost) or judge_recovery(
                     program, folder, clean, calls, first_injected, outcome, answer, report_lost)
                 if wrong:
