@@ -126,6 +126,7 @@ LATER_RUNS = {
 CALL = re.compile(r"^([a-z0-9_]+)\(")
 RESULT = re.compile(r"\)\s+= (-?\d+)")
 INJECTED = "(INJECTED)"
+DESCRIPTOR = re.compile(r"(\d+)<")
 MAY_HOLD = "may hold part of an answer"
 
 
@@ -385,8 +386,20 @@ def judge_recovery(program, folder, clean, calls, first_injected, outcome, answe
                     if c.name.startswith("open") and "O_CREAT" in c.line and not c.failed and on_answer(c)), None)
     if status <= 0 or created is None or first_injected is None:
         return ""
+    # A failed close of a descriptor already duplicated onto another, as
+    # freopen closes the one it opened once it stands as standard output,
+    # leaves the file open, and the C library does not pass it on: the
+    # program cannot see it. Under the sanitizers, whose calls before main
+    # shift the numbering, a failure meant for a later close can land there.
+    duplicated = set()
+    unseen = set()
+    for i, c in enumerate(calls):
+        if c.name in ("dup2", "dup3"):
+            duplicated.add(DESCRIPTOR.match(c.line.split("(", 1)[1]).group(1))
+        elif c.name == "close" and c.injected and DESCRIPTOR.match(c.line.split("(", 1)[1]).group(1) in duplicated:
+            unseen.add(i)
     first_after_creation = next((i for i in range(max(first_injected, created + 1), len(calls))
-                                 if calls[i].injected), None)
+                                 if calls[i].injected and i not in unseen), None)
     if first_after_creation is None:
         return ""
     written = any(c.name.startswith("write") and answer_path in c.line for c in calls)
@@ -426,7 +439,8 @@ def judge_recovery(program, folder, clean, calls, first_injected, outcome, answe
     if report_lost or program == "task_count":
         return ""
     # The line says what failed, and of the answer file no more than it must.
-    failing_call = next((c for c in calls[first_after_creation:] if c.injected and on_answer(c)), None)
+    failing_call = next((c for i, c in enumerate(calls) if i >= first_after_creation and c.injected and on_answer(c)
+                         and i not in unseen), None)
     if failing_call is not None:
         expected = f"{program}: cannot write {answer_file}: {error_of(failing_call)[1]}"
         expected += "; it may hold part of an answer" if says_may_hold else ""
