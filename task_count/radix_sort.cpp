@@ -5,6 +5,7 @@
 #include "radix_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -86,17 +87,31 @@ ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, s
         *to++ = *rest++;
 }
 
+// The leading digit of a key, as the merge sort counts it (radix_sort.h):
+// its offset from `base` shifted right by `shift`, below 2^bits, since the
+// keys lie less than 2^(bits + shift) above base; and a counter for each
+// digit.
+struct Leading_digit {
+    std::uint64_t base;
+    int bits, shift;
+    std::uint32_t* counts;
+    std::size_t of(std::uint64_t key) const { return static_cast<std::size_t>((key - base) >> shift); }
+};
+
 // Places the tasks all[places[0, n)] in to[] by rank, how many tasks go
 // before each (as in rank_sort_of), with their keys loaded once, through
 // their places, and held while each of the n * (n - 1) / 2 pairs is
 // compared once, for both its ranks: the merge sort's runs need no copy
-// before it.
-template <std::uint32_t n> static void rank_through_places(const Entry* all, const std::uint32_t* places, Entry* to)
+// before it. Where `counted`, each task's leading digit is counted too.
+template <std::uint32_t n, bool counted>
+static void rank_through_places(const Entry* all, const std::uint32_t* places, Entry* to, const Leading_digit& lead)
 {
     std::int64_t key[n];
     std::uint32_t rank[n];
     for (std::uint32_t i = 0; i < n; ++i) {
         key[i] = all[places[i]].requirement;
+        if constexpr (counted)
+            ++lead.counts[lead.of(key_of_requirement(key[i]))];
         // As if every earlier task went before it; a pair where the later
         // goes first moves one rank up and the other down, from one
         // comparison (g++ 12 compared twice for a rank counted up from 0).
@@ -112,25 +127,29 @@ template <std::uint32_t n> static void rank_through_places(const Entry* all, con
         to[rank[i]] = all[places[i]];
 }
 
-// Sorts the tasks all[places[0, count)] as copies in room[0, 2 * count):
-// each run of merge_run is placed by rank, through its places, in the second
-// half, then runs are merged back and forth; returns the half that holds
-// them sorted.
-static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* room)
+// Each run of merge_run of the tasks all[places[0, count)] placed by rank
+// in to[], the last run maybe shorter.
+template <bool counted>
+static void rank_runs(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* to,
+                      const Leading_digit& lead)
 {
     static_assert(merge_run == 4, "a case for each size of the last run");
-    Entry* from = room + count;
-    Entry* to = room;
     std::uint32_t i = 0;
     for (; i + merge_run <= count; i += merge_run)
-        rank_through_places<merge_run>(all, places + i, from + i);
+        rank_through_places<merge_run, counted>(all, places + i, to + i, lead);
     switch (count - i) {
-    case 1: rank_through_places<1>(all, places + i, from + i); break;
-    case 2: rank_through_places<2>(all, places + i, from + i); break;
-    case 3: rank_through_places<3>(all, places + i, from + i); break;
+    case 1: rank_through_places<1, counted>(all, places + i, to + i, lead); break;
+    case 2: rank_through_places<2, counted>(all, places + i, to + i, lead); break;
+    case 3: rank_through_places<3, counted>(all, places + i, to + i, lead); break;
     default: break;
     }
-    for (std::uint32_t run = merge_run; run < count; run *= 2) {
+}
+
+// Merges runs of `run` tasks of from[0, count), each sorted, back and forth
+// with to[] until one run holds them all; returns the array that holds it.
+static Entry* merge_up(Entry* from, Entry* to, std::uint32_t count, std::uint32_t run)
+{
+    for (; run < count; run *= 2) {
         // The whole pairs, whose first stretch is the run, then the last
         // pair, whose second run may be short or empty. In the first two
         // passes the compiler knows the run, which takes 0.8 instructions a
@@ -149,6 +168,59 @@ static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, st
         std::swap(from, to);
     }
     return from;
+}
+
+// Where no leading digit holds more than always_ranked of the tasks
+// from[0, count) (their counts in lead.counts), sorts them by that digit
+// into to[], and then each digit's tasks by rank back into from[], at the
+// same places, and returns true; otherwise leaves them as they stand. Each
+// digit's tasks keep their order in from[], so equal keys do too.
+static bool sorted_by_leading_digit(Entry* from, Entry* to, std::uint32_t count, const Leading_digit& lead)
+{
+    const std::uint32_t digits = std::uint32_t{1} << lead.bits;
+    std::uint32_t* const next = lead.counts;
+    // The most in a digit first, by a loop of its own, which g++ 12 makes
+    // vector code: where the test fails, no start is found in vain.
+    std::int32_t most = 0;
+    for (std::uint32_t v = 0; v < digits; ++v)
+        most = std::max(most, static_cast<std::int32_t>(next[v]));
+    if (most > static_cast<std::int32_t>(always_ranked))
+        return false;
+    for (std::uint32_t v = 0, start = 0; v < digits; ++v) {
+        const std::uint32_t in_digit = next[v];
+        next[v] = start;
+        start += in_digit;
+    }
+    for (std::uint32_t i = 0; i < count; ++i)
+        to[next[lead.of(sort_key(from[i]))]++] = from[i];
+    // Each next[v] is now where digit v's tasks end.
+    for (std::uint32_t v = 0, start = 0; v < digits; start = next[v++])
+        rank_sort(to + start, from + start, next[v] - start);
+    return true;
+}
+
+// Sorts the tasks all[places[0, count)] as copies in room[0, 2 * count):
+// each run of merge_run is placed by rank, through its places, in the
+// second half; then, for fewest_by_leading_digit to most_by_leading_digit
+// tasks, they are sorted by their leading digit where that spreads them
+// (radix_sort.h), or else the runs are merged back and forth; returns the
+// half that holds them sorted.
+static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* room,
+                               Part_keys keys)
+{
+    Entry* const ranked = room + count;
+    if (count < fewest_by_leading_digit || count > most_by_leading_digit) {
+        rank_runs<false>(all, places, count, ranked, Leading_digit{});
+        return merge_up(ranked, room, count, merge_run);
+    }
+    std::uint32_t counts[std::size_t{1} << leading_digit_bits(most_by_leading_digit)];
+    const int bits = std::min(keys.width, leading_digit_bits(count));
+    const Leading_digit lead{keys.lowest, bits, keys.width - bits, counts};
+    std::fill_n(counts, std::size_t{1} << bits, 0);
+    rank_runs<true>(all, places, count, ranked, lead);
+    if (sorted_by_leading_digit(ranked, room, count, lead))
+        return ranked;
+    return merge_up(ranked, room, count, merge_run);
 }
 
 // Where each digit's counters start: room for the widest digit's.
@@ -273,6 +345,6 @@ Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint3
     // the sort's second array.
     Entry* const copied = room.copies.data();
     if (choice.kind == Sort_kind::merge)
-        return {choice.kind, merge_sort(all, places, count, copied), nullptr};
+        return {choice.kind, merge_sort(all, places, count, copied, keys), nullptr};
     return {choice.kind, copied_and_ranked(all, places, count, copied), nullptr};
 }

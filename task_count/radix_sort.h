@@ -8,7 +8,8 @@
 // sort sort copies of the tasks; the merge sort places runs of merge_run
 // tasks by their ranks, reading them through their places, then merges
 // each run with the next, from one array into the other, until one run
-// holds them all.
+// holds them all; or, for a few hundred tasks whose keys spread over the
+// part, sorts them by their leading digit and each digit's few by rank.
 // The LSD radix sort sorts the tasks' places, reading each key through its
 // place: it cuts a key's offset from base into digits, lowest first, and
 // runs one counting sort a digit, from one array into the other; one pass
@@ -22,7 +23,8 @@
 // - merge sort: n * (10 * ceil(log2(n / merge_run)) + 40) + 1000, the
 //   copying included: its choice of run is a branch, so that its count
 //   depends on the keys' order, and the bound lies above the dearest
-//   orders measured (merge_cost tells which);
+//   orders measured (merge_cost tells which), its sort by leading digit
+//   included;
 // - LSD radix sort: n * (6 + 20 * digits) + 10 * digits * 2^bits + 1100,
 //   with at most widest_digit bits a digit and at most most_digits digits;
 //   its count depends on the keys only through the digits it skips.
@@ -94,7 +96,11 @@ constexpr int merge_passes(std::uint32_t count)
 // most_digits and every digit width up to widest_digit. Each bound lies at
 // or above every count measured; the copying of the tasks the rank sort
 // sorts is added to its bound, and the merge sort's ranking of its runs,
-// which copies as it ranks, is in its own.
+// which copies as it ranks, is in its own. The merge sort's sort by
+// leading digit, measured at 64, 65, 100, 127 to 129, 255 to 257, 300, 511
+// and 512 tasks, with every digit holding always_ranked tasks (the dearest
+// sorted by digit), one digit holding one more or all the tasks in one
+// (counted in vain, then merged), stays at or below 85 % of the bound.
 constexpr std::uint64_t rank_cost(std::uint64_t n)
 {
     return 6 * n * n + 24 * n + copy_cost * n;
@@ -181,6 +187,23 @@ static_assert(
         return rank_cost(most_ranked) < merge_cost(most_ranked);
     }(),
     "the rank sort is chosen for at most most_ranked tasks");
+
+// From fewest_by_leading_digit to most_by_leading_digit tasks, the merge
+// sort also counts them by a leading digit of their keys as it ranks its
+// runs: the top leading_digit_bits(count) bits of each key's offset from
+// the part's lowest key, 2 to 4 tasks a digit on average. Where no digit
+// then holds more than always_ranked tasks, as where the keys spread evenly
+// over the part, it sorts them by that digit, with one counting sort, and
+// then each digit's tasks by rank, in place of the merges: a branch a digit
+// that the keys decide, where each step of a merge takes one, which misses
+// about every other time on keys that follow no pattern. Elsewhere the
+// count is all it costs, about 4 instructions a task (radix_sort.cpp).
+inline constexpr std::uint32_t fewest_by_leading_digit = 64;
+inline constexpr std::uint32_t most_by_leading_digit = 512;
+constexpr int leading_digit_bits(std::uint32_t count)
+{
+    return static_cast<int>(std::bit_width(count)) - 2;
+}
 
 // The loops of rank_sort_of, unrolled up to 16 turns (by g++ and clang;
 // other compilers decide alone), so that with the count known they unroll

@@ -396,6 +396,54 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
     std::printf("%zu lists: %zu by rank, %zu merged, %zu by digits\n", checked, kinds[0], kinds[1], kinds[2]);
 }
 
+// The merge sort's sort by leading digit (radix_sort.h) at its edges: one
+// task fewer than fewest_by_leading_digit, that many, 257, and
+// most_by_leading_digit and one more; keys 50 and 64 bits wide whose leading
+// digits each hold a few tasks or exactly always_ranked (sorted by digit),
+// one that holds one more, or all in one digit (merged). Few distinct keys
+// within a digit, in shuffled file order, test that equal keys keep their
+// order; the rewards tell them apart.
+TEST(Tasks, SortByLeadingDigitAgreesWithExchangeSortAtItsEdges)
+{
+    std::mt19937_64 rng(47);
+    struct Pattern {
+        const char* name;
+        std::function<std::uint32_t(std::uint32_t i, std::uint32_t digits)> digit;
+    };
+    const std::vector<Pattern> patterns = {
+        {"a few a digit", [](std::uint32_t i, std::uint32_t digits) { return i % digits; }},
+        {"always_ranked a digit", [](std::uint32_t i, std::uint32_t) { return i / always_ranked; }},
+        {"one digit with one more",
+         [](std::uint32_t i, std::uint32_t digits) { return i <= always_ranked ? 0 : 1 + i % (digits - 1); }},
+        {"all in one digit", [](std::uint32_t, std::uint32_t) { return 0u; }},
+    };
+    const std::uint32_t counts[] = {fewest_by_leading_digit - 1, fewest_by_leading_digit, 257, most_by_leading_digit,
+                                    most_by_leading_digit + 1};
+    int lists = 0;
+    for (const std::uint32_t count : counts)
+        for (const int width : {50, 64})
+            for (const Pattern& pattern : patterns) {
+                const int bits = leading_digit_bits(count);
+                const int shift = width - bits;
+                const std::uint64_t base = width == 64 ? 0 : rng() >> width;
+                std::vector<Entry> tasks(count);
+                for (std::uint32_t i = 0; i < count; ++i) {
+                    const std::uint64_t digit = pattern.digit(i, std::uint32_t{1} << bits);
+                    ASSERT_LT(digit, std::uint64_t{1} << bits) << pattern.name << ", " << count << " tasks";
+                    const std::uint64_t offset = digit << shift | rng() % 3 << (shift - 2);
+                    tasks[i] = {requirement_of_key(base + offset), static_cast<std::int64_t>(i)};
+                }
+                std::shuffle(tasks.begin(), tasks.end(), rng);
+                const Sorted_as_part sorted = sorted_as_part(tasks, 2 * std::size_t{count}, Part_keys{base, width});
+                ASSERT_EQ(sorted.kind, Sort_kind::merge) << pattern.name << ", " << count << " tasks";
+                ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "")
+                    << pattern.name << ", " << count << " tasks, keys " << width << " bits wide";
+                ++lists;
+            }
+    // 5 counts, 2 widths, 4 patterns.
+    EXPECT_EQ(lists, 5 * 2 * 4);
+}
+
 // Past most_merged tasks no part is copied, given the room the count lends;
 // and the costs alone, with no limit on the room, choose the radix sort
 // there at every width up to radix_width_past_most_merged, and past 5,124
