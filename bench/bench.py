@@ -449,6 +449,40 @@ def past_the_crossovers(rng):
     return tasks_text([r for r, _ in tasks], [w for _, w in tasks], requirements[0])
 
 
+# The merge sort's count by leading digit (task_count/radix_sort.h): from
+# 64 to 256 tasks, the top bit_width(count) - 2 bits of each key's offset
+# from its part's lowest key; the tasks are sorted by that digit where none
+# holds more than 8 (always_ranked), and merged where one does.
+FEWEST_BY_LEADING_DIGIT, MOST_BY_LEADING_DIGIT, ALWAYS_RANKED = 64, 256, 8
+
+
+def leading_digit_bits(count):
+    return count.bit_length() - 2
+
+
+def in_digits(digit_of):
+    """A part's keys: task i anywhere within leading digit
+    digit_of(i, digits), of the digits its number of tasks makes."""
+    def make(rng, count, width):
+        shift = width - leading_digit_bits(count)
+        return [digit_of(i, 1 << (width - shift)) << shift | rng.randrange(1 << shift) for i in range(count)]
+    return make
+
+
+def digits_of_eight(rng):
+    """Parts of FEWEST_BY_LEADING_DIGIT tasks, every other leading digit
+    holding ALWAYS_RANKED tasks: the dearest parts sorted by that digit."""
+    return in_parts(rng, FEWEST_BY_LEADING_DIGIT, in_digits(lambda i, digits: 2 * (i // ALWAYS_RANKED) + 1))
+
+
+def one_digit_of_nine(rng):
+    """Parts of MOST_BY_LEADING_DIGIT tasks, one leading digit holding one
+    task more than ALWAYS_RANKED and every other a few: counted in vain,
+    then merged."""
+    return in_parts(rng, MOST_BY_LEADING_DIGIT,
+                    in_digits(lambda i, digits: 0 if i <= ALWAYS_RANKED else 1 + i % (digits - 1)))
+
+
 # Each: name, make, what the input asks of the count (as in TASK_SHAPES).
 TASK_SHAPES_AGAINST = [
     ("deep chains", deep_chains, "order"),
@@ -457,11 +491,16 @@ TASK_SHAPES_AGAINST = [
     ("past two passes", past_two_passes, "order"),
     ("wide parts", wide_parts, "order"),
     ("past the crossovers", past_the_crossovers, "order"),
+    ("parts of 256", lambda rng: random_parts(rng, MOST_BY_LEADING_DIGIT), "order"),
+    ("digits of 8", digits_of_eight, "order"),
+    ("one digit of 9", one_digit_of_nine, "order"),
+    ("deep chains of 260", lambda rng: deep_chains(rng, 260), "order"),
 ]
 # Files of the same tasks or boards with every value in another form the
 # manuals allow: the input's name, its form's name, the form.
 TASK_FORMS = [
     ("deep chains", "20 digits", zero_padded(20)),
+    ("deep chains of 260", "20 digits", zero_padded(20)),
     ("climb, whole range", "20 digits", zero_padded(20)),
     ("climb, whole range", "'+'", plus_signed),
     ("climb, whole range", "20 bytes", padded_to(20)),

@@ -96,11 +96,11 @@ constexpr int merge_passes(std::uint32_t count)
 // most_digits and every digit width up to widest_digit. Each bound lies at
 // or above every count measured; the copying of the tasks the rank sort
 // sorts is added to its bound, and the merge sort's ranking of its runs,
-// which copies as it ranks, is in its own. The merge sort's sort by
-// leading digit, measured at 64, 65, 100, 127 to 129, 255 to 257, 300, 511
-// and 512 tasks, with every digit holding always_ranked tasks (the dearest
-// sorted by digit), one digit holding one more or all the tasks in one
-// (counted in vain, then merged), stays at or below 85 % of the bound.
+// which copies as it ranks, is in its own. The merge sort with its count
+// by leading digit, measured at 64, 65, 100, 127 to 129, 255 and 256
+// tasks, with every digit holding always_ranked tasks (the dearest sorted
+// by digit), and with one digit holding one more or all the tasks (counted
+// in vain, then merged), stays at or below 85 % of the bound.
 constexpr std::uint64_t rank_cost(std::uint64_t n)
 {
     return 6 * n * n + 24 * n + copy_cost * n;
@@ -197,9 +197,16 @@ static_assert(
 // then each digit's tasks by rank, in place of the merges: a branch a digit
 // that the keys decide, where each step of a merge takes one, which misses
 // about every other time on keys that follow no pattern. Elsewhere the
-// count is all it costs, about 4 instructions a task (radix_sort.cpp).
+// count is all it costs, about 3.3 instructions a task (radix_sort.cpp),
+// less than a merge pass: up to most_by_leading_digit tasks the merges take
+// at most 6 passes, so a part counted in vain costs less than one of more
+// tasks, which takes 7 or more and is not counted. Counted past that, the
+// deep chains with 20-digit values went past 1.5 times the instructions a
+// value of the climb over the whole range, the bound the sorts keep.
 inline constexpr std::uint32_t fewest_by_leading_digit = 64;
-inline constexpr std::uint32_t most_by_leading_digit = 512;
+inline constexpr std::uint32_t most_by_leading_digit = 256;
+static_assert(merge_passes(most_by_leading_digit) == 6 && merge_passes(most_by_leading_digit + 1) == 7,
+              "the merge sort counts by leading digit only where its merges take at most 6 passes");
 constexpr int leading_digit_bits(std::uint32_t count)
 {
     return static_cast<int>(std::bit_width(count)) - 2;

@@ -397,7 +397,7 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
 }
 
 // The merge sort's sort by leading digit (radix_sort.h) at its edges: one
-// task fewer than fewest_by_leading_digit, that many, 257, and
+// task fewer than fewest_by_leading_digit, that many, 150, and
 // most_by_leading_digit and one more; keys 50 and 64 bits wide whose leading
 // digits each hold a few tasks or exactly always_ranked (sorted by digit),
 // one that holds one more, or all in one digit (merged). Few distinct keys
@@ -417,7 +417,7 @@ TEST(Tasks, SortByLeadingDigitAgreesWithExchangeSortAtItsEdges)
          [](std::uint32_t i, std::uint32_t digits) { return i <= always_ranked ? 0 : 1 + i % (digits - 1); }},
         {"all in one digit", [](std::uint32_t, std::uint32_t) { return 0u; }},
     };
-    const std::uint32_t counts[] = {fewest_by_leading_digit - 1, fewest_by_leading_digit, 257, most_by_leading_digit,
+    const std::uint32_t counts[] = {fewest_by_leading_digit - 1, fewest_by_leading_digit, 150, most_by_leading_digit,
                                     most_by_leading_digit + 1};
     int lists = 0;
     for (const std::uint32_t count : counts)
