@@ -461,26 +461,31 @@ def leading_digit_bits(count):
 
 
 def in_digits(digit_of):
-    """A part's keys: task i anywhere within leading digit
-    digit_of(i, digits), of the digits its number of tasks makes."""
+    """A part's keys: task i anywhere within leading digit value
+    digit_of(i, values), of the values its number of tasks makes; task 0 at
+    the part's lowest key (digit_of(0, values) is 0), so that the count's
+    parts stand where in_parts puts these."""
     def make(rng, count, width):
         shift = width - leading_digit_bits(count)
-        return [digit_of(i, 1 << (width - shift)) << shift | rng.randrange(1 << shift) for i in range(count)]
+        values = 1 << (width - shift)
+        assert digit_of(0, values) == 0
+        return [digit_of(i, values) << shift | (rng.randrange(1 << shift) if i else 0) for i in range(count)]
     return make
 
 
 def digits_of_eight(rng):
     """Parts of FEWEST_BY_LEADING_DIGIT tasks, every other leading digit
-    holding ALWAYS_RANKED tasks: the dearest parts sorted by that digit."""
-    return in_parts(rng, FEWEST_BY_LEADING_DIGIT, in_digits(lambda i, digits: 2 * (i // ALWAYS_RANKED) + 1))
+    value holding ALWAYS_RANKED tasks: the dearest parts sorted by that
+    digit."""
+    return in_parts(rng, FEWEST_BY_LEADING_DIGIT, in_digits(lambda i, values: 2 * (i // ALWAYS_RANKED)))
 
 
 def one_digit_of_nine(rng):
-    """Parts of MOST_BY_LEADING_DIGIT tasks, one leading digit holding one
-    task more than ALWAYS_RANKED and every other a few: counted in vain,
+    """Parts of MOST_BY_LEADING_DIGIT tasks, one leading digit value holding
+    one task more than ALWAYS_RANKED and every other a few: counted in vain,
     then merged."""
     return in_parts(rng, MOST_BY_LEADING_DIGIT,
-                    in_digits(lambda i, digits: 0 if i <= ALWAYS_RANKED else 1 + i % (digits - 1)))
+                    in_digits(lambda i, values: 0 if i <= ALWAYS_RANKED else 1 + i % (values - 1)))
 
 
 # Each: name, make, what the input asks of the count (as in TASK_SHAPES).

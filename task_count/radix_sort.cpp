@@ -89,8 +89,8 @@ ALWAYS_INLINED static void merge_runs(const Entry* from, std::uint32_t middle, s
 
 // The leading digit of a key, as the merge sort counts it (radix_sort.h):
 // its offset from `base` shifted right by `shift`, below 2^bits, since the
-// keys lie less than 2^(bits + shift) above base; and a counter for each
-// digit.
+// keys lie less than 2^(bits + shift) above base (Part_keys); and a counter
+// for each of its values.
 struct Leading_digit {
     std::uint64_t base;
     int bits, shift;
@@ -145,11 +145,12 @@ static void rank_runs(const Entry* all, const std::uint32_t* places, std::uint32
     }
 }
 
-// Merges runs of `run` tasks of from[0, count), each sorted, back and forth
-// with to[] until one run holds them all; returns the array that holds it.
-static Entry* merge_up(Entry* from, Entry* to, std::uint32_t count, std::uint32_t run)
+// Merges the runs of merge_run tasks of from[0, count), each sorted (the
+// last may be shorter), back and forth with to[] until one run holds them
+// all; returns the array that holds it.
+static Entry* merge_up(Entry* from, Entry* to, std::uint32_t count)
 {
-    for (; run < count; run *= 2) {
+    for (std::uint32_t run = merge_run; run < count; run *= 2) {
         // The whole pairs, whose first stretch is the run, then the last
         // pair, whose second run may be short or empty. In the first two
         // passes the compiler knows the run, which takes 0.8 instructions a
@@ -173,45 +174,52 @@ static Entry* merge_up(Entry* from, Entry* to, std::uint32_t count, std::uint32_
 // Where no leading digit holds more than always_ranked of the tasks
 // from[0, count) (their counts in lead.counts), sorts them by that digit
 // into to[], and then each digit's tasks by rank back into from[], at the
-// same places, and returns true; otherwise leaves them as they stand. Each
+// same offsets, and returns true; otherwise leaves them as they stand. Each
 // digit's tasks keep their order in from[], so equal keys do too.
 static bool sorted_by_leading_digit(Entry* from, Entry* to, std::uint32_t count, const Leading_digit& lead)
 {
-    const std::uint32_t digits = std::uint32_t{1} << lead.bits;
+    const std::uint32_t values = std::uint32_t{1} << lead.bits;
     std::uint32_t* const next = lead.counts;
     // The most in a digit first, by a loop of its own, which g++ 12 makes
     // vector code: where the test fails, no start is found in vain.
     std::int32_t most = 0;
-    for (std::uint32_t v = 0; v < digits; ++v)
+    for (std::uint32_t v = 0; v < values; ++v)
         most = std::max(most, static_cast<std::int32_t>(next[v]));
     if (most > static_cast<std::int32_t>(always_ranked))
         return false;
-    for (std::uint32_t v = 0, start = 0; v < digits; ++v) {
+    for (std::uint32_t v = 0, start = 0; v < values; ++v) {
         const std::uint32_t in_digit = next[v];
         next[v] = start;
         start += in_digit;
     }
     for (std::uint32_t i = 0; i < count; ++i)
         to[next[lead.of(sort_key(from[i]))]++] = from[i];
-    // Each next[v] is now where digit v's tasks end.
-    for (std::uint32_t v = 0, start = 0; v < digits; start = next[v++])
+    // Each next[v] is now where the tasks of digit value v end.
+    for (std::uint32_t v = 0, start = 0; v < values; start = next[v++])
         rank_sort(to + start, from + start, next[v] - start);
     return true;
 }
 
+// The merge sort's tasks in order, and whether it sorted them by leading
+// digit (for the tests).
+struct Merged {
+    const Entry* tasks;
+    bool by_leading_digit;
+};
+
 // Sorts the tasks all[places[0, count)] as copies in room[0, 2 * count):
 // each run of merge_run is placed by rank, through its places, in the
 // second half; then, for fewest_by_leading_digit to most_by_leading_digit
-// tasks, they are sorted by their leading digit where that spreads them
-// (radix_sort.h), or else the runs are merged back and forth; returns the
-// half that holds them sorted.
-static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* room,
-                               Part_keys keys)
+// tasks, they are sorted by their leading digit where no digit holds more
+// than always_ranked (radix_sort.h), or else the runs are merged back and
+// forth; returns the half that holds them sorted.
+static Merged merge_sort(const Entry* all, const std::uint32_t* places, std::uint32_t count, Entry* room,
+                         Part_keys keys)
 {
     Entry* const ranked = room + count;
     if (count < fewest_by_leading_digit || count > most_by_leading_digit) {
         rank_runs<false>(all, places, count, ranked, Leading_digit{});
-        return merge_up(ranked, room, count, merge_run);
+        return {merge_up(ranked, room, count), false};
     }
     std::uint32_t counts[std::size_t{1} << leading_digit_bits(most_by_leading_digit)];
     const int bits = std::min(keys.width, leading_digit_bits(count));
@@ -219,8 +227,8 @@ static const Entry* merge_sort(const Entry* all, const std::uint32_t* places, st
     std::fill_n(counts, std::size_t{1} << bits, 0);
     rank_runs<true>(all, places, count, ranked, lead);
     if (sorted_by_leading_digit(ranked, room, count, lead))
-        return ranked;
-    return merge_up(ranked, room, count, merge_run);
+        return {ranked, true};
+    return {merge_up(ranked, room, count), false};
 }
 
 // Where each digit's counters start: room for the widest digit's.
@@ -340,11 +348,14 @@ Sorted_part sort_longer_part(const Entry* all, std::uint32_t* places, std::uint3
 {
     const Sort_choice choice = choose_sort(count, keys.width, room.copies.size());
     if (choice.kind == Sort_kind::radix)
-        return {choice.kind, nullptr, radix_sort_places(all, places, room.spare_places, count, keys.lowest, choice)};
+        return {choice.kind, false, nullptr,
+                radix_sort_places(all, places, room.spare_places, count, keys.lowest, choice)};
     // choose_sort chose a sort of copies only where the room holds them and
     // the sort's second array.
     Entry* const copied = room.copies.data();
-    if (choice.kind == Sort_kind::merge)
-        return {choice.kind, merge_sort(all, places, count, copied, keys), nullptr};
-    return {choice.kind, copied_and_ranked(all, places, count, copied), nullptr};
+    if (choice.kind == Sort_kind::merge) {
+        const Merged merged = merge_sort(all, places, count, copied, keys);
+        return {choice.kind, merged.by_leading_digit, merged.tasks, nullptr};
+    }
+    return {choice.kind, false, copied_and_ranked(all, places, count, copied), nullptr};
 }

@@ -191,18 +191,25 @@ static_assert(
 // From fewest_by_leading_digit to most_by_leading_digit tasks, the merge
 // sort also counts them by a leading digit of their keys as it ranks its
 // runs: the top leading_digit_bits(count) bits of each key's offset from
-// the part's lowest key, 2 to 4 tasks a digit on average. Where no digit
-// then holds more than always_ranked tasks, as where the keys spread evenly
-// over the part, it sorts them by that digit, with one counting sort, and
-// then each digit's tasks by rank, in place of the merges: a branch a digit
-// that the keys decide, where each step of a merge takes one, which misses
-// about every other time on keys that follow no pattern. Elsewhere the
-// count is all it costs, about 3.3 instructions a task (radix_sort.cpp),
-// less than a merge pass: up to most_by_leading_digit tasks the merges take
-// at most 6 passes, so a part counted in vain costs less than one of more
-// tasks, which takes 7 or more and is not counted. Counted past that, the
-// deep chains with 20-digit values went past 1.5 times the instructions a
-// value of the climb over the whole range, the bound the sorts keep.
+// the part's lowest key, within the width its caller gives (Part_keys),
+// 2 to 4 tasks a digit value on average. Where no digit value then holds
+// more than always_ranked tasks, as where the keys spread evenly over that
+// width, it sorts them by that digit, with one counting sort, and then the
+// tasks of each digit value by rank, in place of the merges. The keys then
+// decide one branch a digit value, which of the rank sorts to take, where
+// in a merge they decide one a step, which run to take from, and that one
+// misses about every other time on keys that follow no pattern. Where a
+// digit value holds more (as wherever a part's keys fill few of the bits
+// its band's keys set), the count is spent in vain: 4 to 6 instructions a
+// task (256 down to 64 tasks: the counters' clear and test cost the same
+// for every part; callgrind, the merge sort alone), less than a merge pass
+// costs. Up to
+// most_by_leading_digit tasks the merges take at most 6 passes, so a task
+// counted in vain costs less than one of a part of 7 passes or more, which
+// is not counted. Counted past that, the deep chains of 257 to 300 tasks
+// with every value zero-padded to 20 digits went past 1.5 times the
+// instructions a value of the climb over the whole range, the bound that
+// the bench holds every input to (docs/benchmark.md).
 inline constexpr std::uint32_t fewest_by_leading_digit = 64;
 inline constexpr std::uint32_t most_by_leading_digit = 256;
 static_assert(merge_passes(most_by_leading_digit) == 6 && merge_passes(most_by_leading_digit + 1) == 7,
@@ -315,18 +322,20 @@ struct Part_room {
 // The keys a part's tasks can have: from `lowest`, less than 2^width above
 // it, as the count gives them (count.cpp): the part's span's lowest key,
 // and a width that its keys' offsets from it all fit in. The radix sort takes
-// its top digit with no mask, so it relies on the width: a key beyond it
-// would count outside its digit's counters.
+// its top digit with no mask, and the merge sort its leading digit, so both
+// rely on the width: a key beyond it would count outside the counters.
 struct Part_keys {
     std::uint64_t lowest;
     int width;
 };
 
-// A part sorted: the sort chosen (for the tests; which of the two pointers
-// is null already tells the walk where the order is), and its tasks in
-// order, as copies (`tasks`) or as places in the tasks (`places`).
+// A part sorted: the sort chosen and whether the merge sort sorted it by
+// leading digit (for the tests; which of the two pointers is null already
+// tells the walk where the order is), and its tasks in order, as copies
+// (`tasks`) or as places in the tasks (`places`).
 struct Sorted_part {
     Sort_kind kind;
+    bool by_leading_digit;
     const Entry* tasks;
     const std::uint32_t* places;
 };
@@ -345,5 +354,5 @@ inline Sorted_part sort_part(const Entry* all, std::uint32_t* places, std::uint3
 {
     if (count > always_ranked || 2 * std::size_t{count} > room.copies.size())
         return sort_longer_part(all, places, count, keys, room);
-    return {Sort_kind::ranks, copied_and_ranked(all, places, count, room.copies.data()), nullptr};
+    return {Sort_kind::ranks, false, copied_and_ranked(all, places, count, room.copies.data()), nullptr};
 }

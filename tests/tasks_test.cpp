@@ -51,6 +51,7 @@ Key_range key_range_of(const std::vector<Entry>& tasks)
 struct Sorted_as_part {
     std::vector<Entry> tasks;
     Sort_kind kind;
+    bool by_leading_digit;
 };
 
 // Sorts the tasks as a part whose places are in file order, in `keys` (by
@@ -64,7 +65,7 @@ Sorted_as_part sorted_as_part(const std::vector<Entry>& tasks, std::size_t room,
     std::iota(order.begin(), order.end(), 0u);
     std::vector<Entry> copies(room);
     const Sorted_part sorted = sort_part(tasks.data(), order.data(), count, keys, Part_room{copies, spare.data()});
-    Sorted_as_part out{{}, sorted.kind};
+    Sorted_as_part out{{}, sorted.kind, sorted.by_leading_digit};
     for (std::uint32_t i = 0; i < count; ++i)
         out.tasks.push_back(sorted.tasks != nullptr ? sorted.tasks[i] : tasks[sorted.places[i]]);
     return out;
@@ -398,50 +399,65 @@ TEST(Tasks, EachSortAgreesWithExchangeSortAtItsEdges)
 
 // The merge sort's sort by leading digit (radix_sort.h) at its edges: one
 // task fewer than fewest_by_leading_digit, that many, 150, and
-// most_by_leading_digit and one more; keys 50 and 64 bits wide whose leading
-// digits each hold a few tasks or exactly always_ranked (sorted by digit),
-// one that holds one more, or all in one digit (merged). Few distinct keys
-// within a digit, in shuffled file order, test that equal keys keep their
-// order; the rewards tell them apart.
+// most_by_leading_digit and one more; keys 50 and 64 bits wide and as
+// narrow as the choice of sort merges them (13 to 29 bits), from a
+// lowest key at the top of the range or near 0, the last task at its digit
+// value's highest key; each digit value holding a few tasks or exactly
+// always_ranked (sorted by digit), one holding one more, or all in one
+// (merged). Few distinct keys within a digit value, in shuffled file
+// order, test that equal keys keep their order; the rewards tell them
+// apart.
 TEST(Tasks, SortByLeadingDigitAgreesWithExchangeSortAtItsEdges)
 {
     std::mt19937_64 rng(47);
     struct Pattern {
         const char* name;
-        std::function<std::uint32_t(std::uint32_t i, std::uint32_t digits)> digit;
+        std::function<std::uint32_t(std::uint32_t i, std::uint32_t values)> digit;
+        bool by_digit;
     };
     const std::vector<Pattern> patterns = {
-        {"a few a digit", [](std::uint32_t i, std::uint32_t digits) { return i % digits; }},
-        {"always_ranked a digit", [](std::uint32_t i, std::uint32_t) { return i / always_ranked; }},
-        {"one digit with one more",
-         [](std::uint32_t i, std::uint32_t digits) { return i <= always_ranked ? 0 : 1 + i % (digits - 1); }},
-        {"all in one digit", [](std::uint32_t, std::uint32_t) { return 0u; }},
+        {"a few a digit value", [](std::uint32_t i, std::uint32_t values) { return i % values; }, true},
+        {"always_ranked a digit value", [](std::uint32_t i, std::uint32_t) { return i / always_ranked; }, true},
+        {"one digit value with one more",
+         [](std::uint32_t i, std::uint32_t values) { return i <= always_ranked ? 0 : 1 + i % (values - 1); }, false},
+        {"all in one digit value", [](std::uint32_t, std::uint32_t) { return 0u; }, false},
     };
     const std::uint32_t counts[] = {fewest_by_leading_digit - 1, fewest_by_leading_digit, 150, most_by_leading_digit,
                                     most_by_leading_digit + 1};
     int lists = 0;
-    for (const std::uint32_t count : counts)
-        for (const int width : {50, 64})
-            for (const Pattern& pattern : patterns) {
-                const int bits = leading_digit_bits(count);
-                const int shift = width - bits;
-                const std::uint64_t base = width == 64 ? 0 : rng() >> width;
-                std::vector<Entry> tasks(count);
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    const std::uint64_t digit = pattern.digit(i, std::uint32_t{1} << bits);
-                    ASSERT_LT(digit, std::uint64_t{1} << bits) << pattern.name << ", " << count << " tasks";
-                    const std::uint64_t offset = digit << shift | rng() % 3 << (shift - 2);
-                    tasks[i] = {requirement_of_key(base + offset), static_cast<std::int64_t>(i)};
+    for (const std::uint32_t count : counts) {
+        int narrowest_merged = 1;
+        while (choice_with_room(count, narrowest_merged).kind != Sort_kind::merge)
+            ++narrowest_merged;
+        for (const int width : {narrowest_merged, 50, 64})
+            for (const bool at_top : {false, true})
+                for (const Pattern& pattern : patterns) {
+                    const int bits = leading_digit_bits(count);
+                    const int shift = width - bits;
+                    const std::uint64_t most = ~std::uint64_t{0} >> (64 - width);
+                    const std::uint64_t base = width == 64 ? 0 : at_top ? ~most : rng() % 1000;
+                    std::vector<Entry> tasks(count);
+                    for (std::uint32_t i = 0; i < count; ++i) {
+                        const std::uint64_t digit = pattern.digit(i, std::uint32_t{1} << bits);
+                        ASSERT_LT(digit, std::uint64_t{1} << bits) << pattern.name << ", " << count << " tasks";
+                        const std::uint64_t low_most = (std::uint64_t{1} << shift) - 1;
+                        const std::uint64_t low = i + 1 == count ? low_most : rng() % 3 << (shift - 2);
+                        tasks[i] = {requirement_of_key(base + (digit << shift | low)), static_cast<std::int64_t>(i)};
+                    }
+                    std::shuffle(tasks.begin(), tasks.end(), rng);
+                    const Sorted_as_part sorted = sorted_as_part(tasks, 2 * std::size_t{count}, Part_keys{base, width});
+                    const bool counted = count >= fewest_by_leading_digit && count <= most_by_leading_digit;
+                    const std::string name = std::string(pattern.name) + ", " + std::to_string(count) +
+                                             " tasks, keys " + std::to_string(width) + " bits wide" +
+                                             (at_top ? " at the top" : "");
+                    ASSERT_EQ(sorted.kind, Sort_kind::merge) << name;
+                    ASSERT_EQ(sorted.by_leading_digit, counted && pattern.by_digit) << name;
+                    ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "") << name;
+                    ++lists;
                 }
-                std::shuffle(tasks.begin(), tasks.end(), rng);
-                const Sorted_as_part sorted = sorted_as_part(tasks, 2 * std::size_t{count}, Part_keys{base, width});
-                ASSERT_EQ(sorted.kind, Sort_kind::merge) << pattern.name << ", " << count << " tasks";
-                ASSERT_EQ(difference_from(sorted.tasks, exchange_sorted(tasks)), "")
-                    << pattern.name << ", " << count << " tasks, keys " << width << " bits wide";
-                ++lists;
-            }
-    // 5 counts, 2 widths, 4 patterns.
-    EXPECT_EQ(lists, 5 * 2 * 4);
+    }
+    // 5 counts, 3 widths, 2 lowest keys, 4 patterns.
+    EXPECT_EQ(lists, 5 * 3 * 2 * 4);
 }
 
 // Past most_merged tasks no part is copied, given the room the count lends;
