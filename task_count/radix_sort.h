@@ -8,8 +8,9 @@
 // sort sort copies of the tasks; the merge sort places runs of merge_run
 // tasks by their ranks, reading them through their places, then merges
 // each run with the next, from one array into the other, until one run
-// holds them all; or, for a few hundred tasks whose keys spread over the
-// part, sorts them by their leading digit and each digit's few by rank.
+// holds them all; or, for 64 to 256 tasks whose keys spread over the
+// width it is given, sorts them by their leading digit and each digit
+// value's few by rank.
 // The LSD radix sort sorts the tasks' places, reading each key through its
 // place: it cuts a key's offset from base into digits, lowest first, and
 // runs one counting sort a digit, from one array into the other; one pass
@@ -203,10 +204,9 @@ static_assert(
 // its band's keys set), the count is spent in vain: 4 to 6 instructions a
 // task (256 down to 64 tasks: the counters' clear and test cost the same
 // for every part; callgrind, the merge sort alone), less than a merge pass
-// costs. Up to
-// most_by_leading_digit tasks the merges take at most 6 passes, so a task
-// counted in vain costs less than one of a part of 7 passes or more, which
-// is not counted. Counted past that, the deep chains of 257 to 300 tasks
+// costs. Up to most_by_leading_digit tasks the merges take at most 6
+// passes, so a task counted in vain costs less than one of a part of 7
+// passes or more, which is not counted. Counted past that, the deep chains of 257 to 300 tasks
 // with every value zero-padded to 20 digits went past 1.5 times the
 // instructions a value of the climb over the whole range, the bound that
 // the bench holds every input to (docs/benchmark.md).
