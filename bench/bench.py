@@ -639,9 +639,9 @@ TASK_INSTRUCTIONS_BEFORE = {
 ORDER_INSTRUCTIONS = 80
 assert list(TASK_INSTRUCTIONS_BEFORE) == [name for name, _, _ in TASK_SHAPES], \
     "TASK_INSTRUCTIONS_BEFORE names the inputs of TASK_SHAPES, in their order"
-# - on every input in shortest form, at most WORST_OVER times the climb over
-#   the whole range's (a form other than the shortest is held to its own
-#   shortest form instead, by FORM_OVER);
+# - on every input, in whichever form, at most WORST_OVER times the climb
+#   over the whole range's in shortest form (a form other than the shortest
+#   is also held to its own shortest form, by FORM_OVER);
 WORST_TASK_INPUT = "climb, whole range"
 WORST_OVER = 1.5
 # - pawn_sim on every board in shortest form but the enemies repeated, at most
@@ -803,8 +803,8 @@ def instruction_checks(row, rows):
     if row.base is not None:
         base = row.base.per_value if row.program == "task_count" else row.base.instructions
         checks.append((f"<= {FORM_OVER} x shortest form ({figure / base:.2f} x)", figure <= FORM_OVER * base))
-    elif row.program == "task_count":
-        if row.name in TASK_INSTRUCTIONS_BEFORE:
+    if row.program == "task_count":
+        if row.base is None and row.name in TASK_INSTRUCTIONS_BEFORE:
             most = TASK_INSTRUCTIONS_BEFORE[row.name]
             if row.kind == "order" and ORDER_INSTRUCTIONS < most:
                 checks.append((f"<= {ORDER_INSTRUCTIONS}", figure <= ORDER_INSTRUCTIONS))
@@ -816,6 +816,8 @@ def instruction_checks(row, rows):
         elif worst is not row:
             checks.append((f"<= {WORST_OVER} x {WORST_TASK_INPUT} {worst.per_value:.1f}",
                            figure <= WORST_OVER * worst.per_value))
+    elif row.base is not None:
+        pass
     elif row.program == "pawn_sim" and row.name == REPEATED[0]:
         board, full = row_named("pawn_sim", REPEATED[1]), row_named("pawn_sim", READING_BOARD)
         if board is None or full is None:
